@@ -1,0 +1,20 @@
+#pragma once
+
+// What the text-file layer and the failure stop need of the console. Internal to common/.
+
+#include <cstddef>
+
+namespace console {
+
+// Bytes written to `screen`, in the order written; shown by the screen rules.
+void showBytes(const unsigned char* bytes, std::size_t count);
+// End of a statement: everything shown so far reaches the terminal in one write; then a pending
+// break (the interrupt key) stops the run without a report.
+void finishStatement();
+// Shows what is held and gives the terminal back exactly as it was at start. Idempotent, and
+// safe to call from a signal handler once the run is stopping.
+void shutDown();
+// Stops without a report: "^C" and a line end on the screen, type-ahead discarded, exit 255.
+[[noreturn]] void stopOnBreak();
+
+}  // namespace console

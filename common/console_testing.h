@@ -1,0 +1,17 @@
+#pragma once
+
+// Test-only console: `screen` output goes to an in-memory screen of the given size instead of a
+// terminal, so program steps can be run in-process and their screen read back.
+
+#include <string>
+
+// Sets up the console on an in-memory screen (no terminal, no signal handlers) and opens
+// `screen`; the screen starts blank with the cursor at the top left.
+void startMemoryConsoleForTesting(int columns, int rows);
+// The row's cells as code page 852 bytes, trailing blanks removed.
+std::string memoryScreenRow(int row);
+// The cursor's column and row.
+int memoryCursorColumn();
+int memoryCursorRow();
+// Bells rung since the memory console started.
+int memoryBellCount();

@@ -1,0 +1,62 @@
+#pragma once
+
+// Failure numbers and the stop with a run-time report. The report names the failing statement:
+// the segment is the number of its source file in the program's `sourceUnits`, the offset its
+// line, both as four upper-case hexadecimal digits.
+
+#include <cstdint>
+#include <limits>
+#include <source_location>
+#include <span>
+#include <string_view>
+
+#include "common/textio.h"
+
+// The failure number recorded by the last failing operation; 0 while none is pending.
+extern std::uint16_t pendingFailure;
+
+// The running program's source files, by base name, in segment order (0000 first). Each program
+// (and each test executable) defines it; a file that is not listed reports segment FFFF.
+extern const std::span<const std::string_view> sourceUnits;
+
+namespace failure {
+inline constexpr std::uint16_t FileNotFound = 2;
+inline constexpr std::uint16_t PathNotFound = 3;
+inline constexpr std::uint16_t TooManyOpenFiles = 4;
+inline constexpr std::uint16_t AccessDenied = 5;
+inline constexpr std::uint16_t DiskWrite = 101;
+inline constexpr std::uint16_t FileNotOpen = 103;
+inline constexpr std::uint16_t NotOpenForInput = 104;
+inline constexpr std::uint16_t NotOpenForOutput = 105;
+inline constexpr std::uint16_t InvalidNumber = 106;
+inline constexpr std::uint16_t WriteProtected = 150;
+inline constexpr std::uint16_t WriteFault = 160;
+inline constexpr std::uint16_t ReadFault = 161;
+inline constexpr std::uint16_t GeneralFailure = 162;
+inline constexpr std::uint16_t DivisionByZero = 200;
+inline constexpr std::uint16_t RangeCheck = 201;
+inline constexpr std::uint16_t StackOverflow = 202;
+inline constexpr std::uint16_t FloatingOverflow = 205;
+}  // namespace failure
+
+// Ends the statement (its screen output is shown, a pending break acted on), then stops the run
+// with the report if a failure is pending.
+void stopOnFailure(std::source_location where = std::source_location::current());
+
+// Stops the run: screen output shown, terminal given back, the report on standard output, the
+// number as exit code.
+[[noreturn]] void stopWithError(std::uint16_t number,
+                                std::source_location where = std::source_location::current());
+
+// Real division: a zero divisor stops with 200, a quotient beyond the range of reals with 205.
+Real divideReal(Real dividend, Real divisor,
+                std::source_location where = std::source_location::current());
+
+// The value as the narrower type; a value outside its range stops with 201.
+template <typename Narrow>
+Narrow keepInRange(std::int32_t value,
+                   std::source_location where = std::source_location::current()) {
+  if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max())
+    stopWithError(failure::RangeCheck, where);
+  return static_cast<Narrow>(value);
+}

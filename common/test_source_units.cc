@@ -1,0 +1,11 @@
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "common/failure.h"
+
+namespace {
+constexpr std::array<std::string_view, 1> units = {"failure_test.cc"};
+}
+
+const std::span<const std::string_view> sourceUnits{units};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// A text of 0 to 255 code page 852 bytes with its length. It lives in place: nothing is
+// allocated, and bytes pass through unchanged.
+class Text {
+ public:
+  static constexpr std::size_t Capacity = 255;
+
+  constexpr Text() = default;
+  // Keeps the first Capacity bytes of `bytes`.
+  explicit Text(std::string_view bytes) { assign(bytes); }
+
+  std::string_view view() const { return {bytes_.data(), length_}; }
+  std::size_t length() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  bool full() const { return length_ == Capacity; }
+
+  void clear() { length_ = 0; }
+  // Appends one byte; returns false and changes nothing when the text is full.
+  bool append(char byte) {
+    if (full()) return false;
+    bytes_[length_++] = byte;
+    return true;
+  }
+  void assign(std::string_view bytes) {
+    length_ = 0;
+    for (char byte : bytes)
+      if (!append(byte)) break;
+  }
+
+  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
+
+ private:
+  std::uint8_t length_ = 0;
+  std::array<char, Capacity> bytes_{};
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+// The console and line-oriented text files that both programs use. Every operation that can
+// fail records a failure number in `pendingFailure` (failure.h) and does nothing else; while a
+// failure is pending, reads and writes do nothing and give their empty result. The caller runs
+// `stopOnFailure` after every statement: that call also ends the statement, which shows the
+// screen output of the statement and hands a character device its bytes.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "common/text.h"
+
+enum class FileState : std::uint8_t { Closed, Reading, Writing };
+
+// A text file bound to a plain name in the current directory, read and written through a
+// 128-byte buffer. Lines are written with CR LF; Ctrl-Z (26) ends a file's readable content.
+struct TextFile {
+  static constexpr std::size_t BufferSize = 128;
+  static constexpr std::size_t NameCapacity = 79;
+
+  std::array<char, NameCapacity + 1> name{};  // NUL-terminated
+  FileState state = FileState::Closed;
+  int handle = -1;
+  std::array<unsigned char, BufferSize> buffer{};
+  std::uint16_t position = 0;  // reading: next byte in buffer; writing: bytes held
+  std::uint16_t count = 0;     // reading: valid bytes in buffer
+  bool atPhysicalEnd = false;  // reading: a block read gave no byte (or failed)
+  bool isDevice = false;       // writing: a character device, given its bytes every statement
+  bool isScreen = false;       // the console screen
+  // Test-only source of bytes in place of the operating system's file (see textfile_testing.h).
+  const unsigned char* memory = nullptr;
+  std::size_t memoryLeft = 0;
+};
+
+// The console screen, open for writing from `startProgram` to `endProgram`.
+extern TextFile screen;
+
+// The real type of the programs' speeds: at least 40 significant bits.
+using Real = double;
+
+// Program start-up: console set up, failure handlers installed; nothing is shown.
+void startProgram();
+// Blanks the screen and puts the cursor at the top left.
+void clearScreen();
+
+void openForReading(TextFile& file, std::string_view name);
+// Creates the file, or empties an existing one; an existing file without write permission is
+// refused with 5 and left untouched.
+void openForWriting(TextFile& file, std::string_view name);
+// True when nothing is left before the end of the file or a Ctrl-Z; consumes nothing.
+bool atEndOfFile(TextFile& file);
+// The line up to its end (at most 255 bytes kept); the file moves to the next line.
+Text readTextLine(TextFile& file);
+// The first number after any blanks and line ends; the rest of its line is skipped.
+std::int32_t readIntegerLine(TextFile& file);
+
+// Writers put `width` minus the text's length blanks first when that is positive.
+void writeText(TextFile& target, std::string_view text, std::int16_t width = 0);
+void writeInteger(TextFile& target, std::int32_t value, std::int16_t width = 0);
+// Fixed-point text, rounded half away from zero; at most 11 decimals are honoured.
+void writeFixed(TextFile& target, Real value, std::int16_t width, std::int16_t decimals);
+void endLine(TextFile& target);
+void closeFile(TextFile& file);
+
+// Reads one edited line from the keyboard (echoed on the screen) and discards it.
+void waitForEnter();
+// Shows what is held, gives the terminal back as it was at start and ends the process.
+[[noreturn]] void endProgram(std::uint8_t exitCode);

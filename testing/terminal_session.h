@@ -1,0 +1,93 @@
+#pragma once
+
+// End-to-end test harness: runs a built program with a pseudo-terminal as its controlling
+// terminal, feeds everything it writes there into a terminal emulator, and lets a test read the
+// screen as a user sees it, type keys, and read the exit status and standard output apart from
+// the screen. Without a terminal it runs the program in a session of its own with standard
+// input from a string.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SessionOptions {
+  std::string program;                 // path of the executable
+  std::vector<std::string> arguments;  // after argv[0]
+  std::string workingDirectory;        // empty: the test's own
+  int columns = 80;
+  int rows = 25;
+  // Environment of the program: LANG=C.UTF-8 and PATH, plus these "NAME=value" entries (an
+  // entry for a name already set replaces it).
+  std::vector<std::string> environment;
+  bool withTerminal = true;  // false: no controlling terminal at all
+  std::string standardInput;  // without a terminal: the bytes on standard input, then its end
+};
+
+class TerminalSession {
+ public:
+  explicit TerminalSession(const SessionOptions& options);
+  ~TerminalSession();  // a program still running is killed
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Keys as the terminal sends them ("\r" for Enter, "\x1b[A" for an arrow key).
+  void type(std::string_view bytes);
+  // Waits until the screen holds `text` somewhere (UTF-8); false on timeout.
+  bool waitForText(std::string_view text, int timeoutMs = 5000);
+  // Waits until the program has ended and its output is drained; false on timeout.
+  bool waitForExit(int timeoutMs = 5000);
+  // Waits until the program has produced no terminal output for `quietMs`.
+  void settle(int quietMs = 100);
+
+  bool exited() const;
+  int exitCode() const;    // -1 unless it ended by exit
+  int termSignal() const;  // 0 unless it was killed by a signal
+
+  // One screen row as UTF-8, trailing blanks removed; rows count from 0.
+  std::string row(int r) const;
+  // All rows, trailing blanks of each and trailing empty rows removed, joined with "\n".
+  std::string screenText() const;
+  int cursorRow() const;
+  int cursorColumn() const;
+  int bellCount() const;
+
+  const std::string& standardOutput() const;  // without a terminal: the screen text too
+  const std::string& standardError() const;
+
+  // Terminal modes as the harness set them before the program started, and as they are now.
+  const termios& modesAtStart() const;
+  termios modesNow() const;
+  // True when input, output, control and local flags and the control characters are as at start.
+  bool modesRestored() const;
+
+  void sendSignal(int signal);
+  // Closes the terminal's master side: the program's terminal hangs up.
+  void closeTerminal();
+  pid_t pid() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The directory of a fresh temporary folder for one test, removed by its destructor.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const;  // path()/name
+  void write(std::string_view name, std::string_view bytes) const;
+  std::string read(std::string_view name) const;  // whole file; empty if missing
+  bool exists(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
