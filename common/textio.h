@@ -51,6 +51,9 @@ void openForReading(TextFile& file, std::string_view name);
 void openForWriting(TextFile& file, std::string_view name);
 // True when nothing is left before the end of the file or a Ctrl-Z; consumes nothing.
 bool atEndOfFile(TextFile& file);
+// Passes over bytes 0 to 32 other than Ctrl-Z, across lines, as `readIntegerLine` does before its
+// number, then tests `atEndOfFile`: true when only blank lines remain.
+bool atEndOfFileAfterBlanks(TextFile& file);
 // The line up to its end (at most 255 bytes kept); the file moves to the next line.
 Text readTextLine(TextFile& file);
 // The first number after any blanks and line ends; the rest of its line is skipped.
