@@ -1,0 +1,40 @@
+#include "triathlon/podium.h"
+
+#include <gtest/gtest.h>
+
+#include "common/console_testing.h"
+#include "triathlon/step_testing.h"
+
+namespace {
+
+using WritePodium = StepTest;
+
+TEST_F(WritePodium, ShowsThreePlacesWhateverTheCount) {
+  struct Case {
+    const char* title;
+    CompetitorTable table;
+    std::string screen;
+  };
+  const Case cases[] = {
+      {"three or more",
+       tableOf({competitor("Versenyz\x8b B", 1, 1, 1), competitor("Versenyz\x8b A", 1, 1, 1),
+                competitor("Versenyz\x8b C", 1, 1, 1), competitor("D", 1, 1, 1)}),
+       "1. helyezett: Versenyz\x8b B\n2. helyezett: Versenyz\x8b A\n"
+       "3. helyezett: Versenyz\x8b C\n"},
+      {"two", tableOf({competitor("A", 1, 1, 1), competitor("B", 1, 1, 1)}),
+       "1. helyezett: A\n2. helyezett: B\n3. helyezett:\n"},
+      {"one", tableOf({competitor("A", 1, 1, 1)}),
+       "1. helyezett: A\n2. helyezett:\n3. helyezett:\n"},
+      {"none", tableOf({}), "1. helyezett:\n2. helyezett:\n3. helyezett:\n"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.title);
+    startMemoryConsoleForTesting(80, 25);
+    writePodium(each.table);
+    EXPECT_EQ(memoryScreenText(), each.screen);
+    EXPECT_EQ(memoryCursorRow(), 3);
+    EXPECT_EQ(memoryCursorColumn(), 0);
+  }
+}
+
+}  // namespace
