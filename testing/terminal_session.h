@@ -20,10 +20,11 @@ struct SessionOptions {
   std::string workingDirectory;        // empty: the test's own
   int columns = 80;
   int rows = 25;
-  // Environment of the program: LANG=C.UTF-8 and PATH, plus these "NAME=value" entries (an
-  // entry for a name already set replaces it).
+  // Environment of the program: exactly LANG=C.UTF-8, PATH=/usr/bin:/bin and
+  // TERM=xterm-256color, plus these "NAME=value" entries (an entry for a name already set
+  // replaces it).
   std::vector<std::string> environment;
-  bool withTerminal = true;  // false: no controlling terminal at all
+  bool withTerminal = true;   // false: no controlling terminal at all
   std::string standardInput;  // without a terminal: the bytes on standard input, then its end
 };
 
@@ -42,9 +43,13 @@ class TerminalSession {
   bool waitForExit(int timeoutMs = 5000);
   // Waits until the program has produced no terminal output for `quietMs`.
   void settle(int quietMs = 100);
+  // Waits until the program has taken the keyboard: line editing and echo are off on its
+  // terminal, so keys typed from now on reach it one by one. False on timeout or without a
+  // terminal.
+  bool waitForRawMode(int timeoutMs = 5000);
 
   bool exited() const;
-  int exitCode() const;    // -1 unless it ended by exit
+  int exitCode() const;    // -1 unless it ended by exit; 127 when it could not be started
   int termSignal() const;  // 0 unless it was killed by a signal
 
   // One screen row as UTF-8, trailing blanks removed; rows count from 0.
@@ -58,13 +63,14 @@ class TerminalSession {
   const std::string& standardOutput() const;  // without a terminal: the screen text too
   const std::string& standardError() const;
 
-  // Terminal modes as the harness set them before the program started, and as they are now.
+  // Terminal modes as the harness set them before the program started, and as they are now
+  // (after `closeTerminal`: as they were when it closed; without a terminal: all zero).
   const termios& modesAtStart() const;
   termios modesNow() const;
   // True when input, output, control and local flags and the control characters are as at start.
   bool modesRestored() const;
 
-  void sendSignal(int signal);
+  void sendSignal(int signal);  // to the program's process only
   // Closes the terminal's master side: the program's terminal hangs up.
   void closeTerminal();
   pid_t pid() const;
