@@ -1,0 +1,143 @@
+#include "common/display_charset.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/cp852.h"
+
+namespace {
+
+char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Compares codeset names as locale names spell them: case and "-" or "_" do not count.
+bool sameCodeset(const char* name, const char* wanted) {
+  while (true) {
+    while (*name == '-' || *name == '_') ++name;
+    while (*wanted == '-' || *wanted == '_') ++wanted;
+    if (asciiLower(*name) != asciiLower(*wanted)) return false;
+    if (*name == '\0') return true;
+    ++name;
+    ++wanted;
+  }
+}
+
+const char* firstNonEmpty(const char* a, const char* b, const char* c) {
+  for (const char* value : {a, b, c})
+    if (value != nullptr && value[0] != '\0') return value;
+  return nullptr;
+}
+
+}  // namespace
+
+bool namesUtf8(const char* codeset) {
+  return sameCodeset(codeset, "utf8");
+}
+
+CodesetChoice chooseCodeset(const char* lcAll, const char* lcCtype, const char* lang) {
+  CodesetChoice choice;
+  const char* locale = firstNonEmpty(lcAll, lcCtype, lang);
+  // Terminals are UTF-8 nowadays, so the C locale and an unset environment mean UTF-8 too.
+  if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+    return choice;
+  const char* dot = std::strchr(locale, '.');
+  std::size_t length = 0;
+  if (dot != nullptr) {
+    const char* codeset = dot + 1;
+    length = std::strcspn(codeset, "@");
+    if (length > 0 && length <= CodesetChoice::NameCapacity) {
+      std::memcpy(choice.name.data(), codeset, length);
+      choice.name[length] = '\0';
+      choice.source = namesUtf8(choice.name.data()) ? CodesetSource::Utf8 : CodesetSource::Named;
+      if (choice.source == CodesetSource::Utf8) choice.name[0] = '\0';
+      return choice;
+    }
+  }
+  choice.source = CodesetSource::FromLocale;
+  return choice;
+}
+
+std::size_t encodeUtf8(char32_t character, unsigned char* out) {
+  if (character < 0x80) {
+    out[0] = static_cast<unsigned char>(character);
+    return 1;
+  }
+  if (character < 0x800) {
+    out[0] = static_cast<unsigned char>(0xC0 | (character >> 6));
+    out[1] = static_cast<unsigned char>(0x80 | (character & 0x3F));
+    return 2;
+  }
+  if (character < 0x10000) {
+    out[0] = static_cast<unsigned char>(0xE0 | (character >> 12));
+    out[1] = static_cast<unsigned char>(0x80 | ((character >> 6) & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | (character & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<unsigned char>(0xF0 | (character >> 18));
+  out[1] = static_cast<unsigned char>(0x80 | ((character >> 12) & 0x3F));
+  out[2] = static_cast<unsigned char>(0x80 | ((character >> 6) & 0x3F));
+  out[3] = static_cast<unsigned char>(0x80 | (character & 0x3F));
+  return 4;
+}
+
+void DisplayCharset::useUtf8() {
+  utf8_ = true;
+}
+
+bool DisplayCharset::useEightBit(const char* codeset) {
+  iconv_t converter = iconv_open(codeset, "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  fromLocal_.fill(None);
+  for (int byte = 0; byte < 256; ++byte) {
+    unsigned char utf8[MaxGlyphBytes];
+    std::size_t inLeft = encodeUtf8(cp852::glyphOf(static_cast<unsigned char>(byte)), utf8);
+    char* in = reinterpret_cast<char*>(utf8);
+    char local[8];
+    char* out = local;
+    std::size_t outLeft = sizeof local;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0 &&
+                     iconv(converter, nullptr, nullptr, &out, &outLeft) == 0;
+    // Only a character that is one byte of the set is shown as itself; anything else is "?".
+    bool single = converted && out - local == 1;
+    unsigned char shown = single ? static_cast<unsigned char>(local[0]) : '?';
+    toLocal_[byte] = shown;
+    if (single && byte >= 32 && shown >= 128)
+      fromLocal_[shown - 128] = static_cast<std::int16_t>(byte);
+  }
+  iconv_close(converter);
+  utf8_ = false;
+  return true;
+}
+
+void DisplayCharset::useEnvironment() {
+  useUtf8();
+  CodesetChoice choice =
+      chooseCodeset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  if (choice.source == CodesetSource::Utf8) return;
+  if (choice.source == CodesetSource::Named && useEightBit(choice.name.data())) return;
+  // Only an unusual locale name costs loading the locale: the C library names its codeset.
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return;
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && !namesUtf8(codeset)) useEightBit(codeset);
+  std::setlocale(LC_CTYPE, "C");
+}
+
+std::size_t DisplayCharset::encode(unsigned char byte, unsigned char* out) const {
+  if (!utf8_) {
+    out[0] = toLocal_[byte];
+    return 1;
+  }
+  return encodeUtf8(cp852::glyphOf(byte), out);
+}
+
+bool DisplayCharset::fromLocal(unsigned char local, unsigned char& byte) const {
+  if (local < 128 || fromLocal_[local - 128] == None) return false;
+  byte = static_cast<unsigned char>(fromLocal_[local - 128]);
+  return true;
+}

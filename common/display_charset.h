@@ -1,0 +1,57 @@
+#pragma once
+
+// How the screen's code page 852 bytes reach the terminal and how typed bytes come back: as
+// UTF-8, or through a table for the 8-bit character set of the user's locale.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Where the terminal's character set is taken from.
+enum class CodesetSource : std::uint8_t {
+  Utf8,        // UTF-8, also for the C and POSIX locales and an unset environment
+  Named,       // the codeset named in the locale name, after its "."
+  FromLocale,  // a locale name without a codeset: the C library tells the codeset
+};
+
+struct CodesetChoice {
+  static constexpr std::size_t NameCapacity = 47;
+
+  CodesetSource source = CodesetSource::Utf8;
+  std::array<char, NameCapacity + 1> name{};  // Named: the codeset, NUL-terminated
+};
+
+// Chooses by the first non-empty value of LC_ALL, LC_CTYPE and LANG (nullptr counts as unset).
+CodesetChoice chooseCodeset(const char* lcAll, const char* lcCtype, const char* lang);
+
+// True for the spellings of UTF-8 in locale names ("UTF-8", "utf8", ...).
+bool namesUtf8(const char* codeset);
+
+class DisplayCharset {
+ public:
+  static constexpr std::size_t MaxGlyphBytes = 4;
+
+  // UTF-8, the state a charset starts in.
+  void useUtf8();
+  // An 8-bit character set known to iconv by `codeset`; characters it lacks are shown as "?".
+  // False, with UTF-8 kept, when iconv does not know the name.
+  bool useEightBit(const char* codeset);
+  // The character set of the process's locale environment (see chooseCodeset).
+  void useEnvironment();
+
+  bool isUtf8() const { return utf8_; }
+  // Puts the terminal bytes that show the glyph of `byte` into `out`; gives their count.
+  std::size_t encode(unsigned char byte, unsigned char* out) const;
+  // 8-bit: the code page 852 byte of a typed byte from 128 up; false when it has none.
+  bool fromLocal(unsigned char local, unsigned char& byte) const;
+
+ private:
+  static constexpr std::int16_t None = -1;
+
+  bool utf8_ = true;
+  std::array<unsigned char, 256> toLocal_{};
+  std::array<std::int16_t, 128> fromLocal_{};  // for local bytes 128 to 255
+};
+
+// Puts the UTF-8 form of `character` into `out` (room for 4 bytes); gives its length.
+std::size_t encodeUtf8(char32_t character, unsigned char* out);

@@ -1,0 +1,50 @@
+#pragma once
+
+// Turns screen output into the bytes a terminal needs to show the same, held in one frame that
+// goes out whole at the end of a statement.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/display_charset.h"
+#include "common/screen_model.h"
+
+// Receives a frame; must take all of it (or drop it).
+using FrameSink = void (*)(const unsigned char* bytes, std::size_t count);
+
+enum class OutputForm : std::uint8_t {
+  Terminal,  // mirrors the screen model on a terminal
+  Lines,     // plain lines for a pipe or file: CR LF is one LF, nothing wraps, nothing clears
+};
+
+class ScreenRenderer {
+ public:
+  static constexpr std::size_t FrameCapacity = 16 * 1024;
+
+  // The model is changed by `put` and `clear` in the terminal form only.
+  void start(ScreenModel& model, const DisplayCharset& charset, OutputForm form, FrameSink sink);
+  // One screen byte: the model takes it, and the frame what the terminal needs for it.
+  void put(unsigned char byte);
+  // Blanks the screen (not the terminal's scroll-back) and homes the cursor.
+  void clear();
+  // The end of a statement: the frame goes to the sink in one piece.
+  void flush();
+  // True when the frame holds bytes not yet sent.
+  bool holdsBytes() const { return used_ > 0 || returnHeld_; }
+
+ private:
+  void append(const unsigned char* bytes, std::size_t count);
+  void append(const char* text);
+  void appendGlyph(unsigned char byte);
+  void sendFrame();
+  void putLine(unsigned char byte);
+
+  ScreenModel* model_ = nullptr;
+  const DisplayCharset* charset_ = nullptr;
+  OutputForm form_ = OutputForm::Terminal;
+  FrameSink sink_ = nullptr;
+  bool returnHeld_ = false;  // lines: a CR that may start a line end
+  std::size_t used_ = 0;
+  std::array<unsigned char, FrameCapacity> frame_{};
+};

@@ -1,0 +1,127 @@
+#include "common/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ScreenModel model;
+ScreenRenderer renderer;
+DisplayCharset utf8;
+std::vector<std::string> frames;  // what the sink got, one entry per call
+
+void capture(const unsigned char* bytes, std::size_t count) {
+  frames.emplace_back(reinterpret_cast<const char*>(bytes), count);
+}
+
+void startOn(int columns, int rows, OutputForm form, const DisplayCharset& charset = utf8) {
+  model.reset(columns, rows);
+  model.clear();
+  renderer.start(model, charset, form, capture);
+  frames.clear();
+}
+
+// Puts the bytes as one statement and gives what reached the terminal.
+std::string statement(const std::string& bytes) {
+  for (char byte : bytes) renderer.put(static_cast<unsigned char>(byte));
+  renderer.flush();
+  std::string all;
+  for (const std::string& frame : frames) all += frame;
+  frames.clear();
+  return all;
+}
+
+struct Case {
+  const char* name;
+  int columns;
+  std::string bytes;
+  std::string sent;
+};
+
+TEST(ScreenRenderer, TerminalBytesForScreenOutput) {
+  const Case cases[] = {
+      {"text and line end", 80, "Hi\r\n", "Hi\r\n"},
+      {"wrap after the last column", 4, "ABCDE", "ABCD\r\nE"},
+      {"full line then line end", 4, "ABCD\r\n", "ABCD\r\n\r\n"},
+      {"lone line feed", 80, "A\nB", "A\nB"},
+      {"backspace in column 0 sends nothing", 80, "\b", ""},
+      {"backspace elsewhere", 80, "A\b", "A\b"},
+      {"bell", 80, "\a", "\a"},
+      {"code page 852 as UTF-8", 80, "\x8b\xa0", "\xC5\x91\xC3\xA1"},
+      {"glyphs of control bytes", 80, std::string("\t\x01\0\x7f", 4),
+       "\xE2\x97\x8B\xE2\x98\xBA \xE2\x8C\x82"},
+      {"one column", 1, "AB", "A\r\nB\r\n"},
+  };
+  for (const Case& c : cases) {
+    startOn(c.columns, 25, OutputForm::Terminal);
+    EXPECT_EQ(statement(c.bytes), c.sent) << c.name;
+  }
+}
+
+TEST(ScreenRenderer, ClearBlanksTheScreenNotTheScrollBack) {
+  startOn(80, 25, OutputForm::Terminal);
+  renderer.put('A');
+  renderer.clear();
+  renderer.flush();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0], "A\x1b[H\x1b[2J");
+  EXPECT_EQ(model.cursorColumn(), 0);
+  EXPECT_EQ(model.cursorRow(), 0);
+}
+
+TEST(ScreenRenderer, PlainLinesWithoutTerminal) {
+  const Case cases[] = {
+      {"line end is one line feed", 4, "AB\r\nC\r\n", "AB\nC\n"},
+      {"nothing wraps", 4, "ABCDEFG", "ABCDEFG"},
+      {"bell and backspace pass", 4, "\a\b", "\a\b"},
+      {"lone carriage return passes", 80, "A\rB", "A\rB"},
+      {"carriage return at the end of a statement", 80, "A\r", "A\r"},
+      {"lone line feed", 80, "A\nB", "A\nB"},
+      {"glyphs as on the terminal", 80, "\x8b\t", "\xC5\x91\xE2\x97\x8B"},
+  };
+  for (const Case& c : cases) {
+    startOn(c.columns, 25, OutputForm::Lines);
+    EXPECT_EQ(statement(c.bytes), c.sent) << c.name;
+  }
+  startOn(80, 25, OutputForm::Lines);
+  renderer.clear();
+  EXPECT_EQ(statement(""), "") << "clearing does nothing";
+}
+
+TEST(ScreenRenderer, EightBitTerminal) {
+  DisplayCharset latin2;
+  ASSERT_TRUE(latin2.useEightBit("ISO-8859-2"));
+  startOn(80, 25, OutputForm::Terminal, latin2);
+  EXPECT_EQ(statement("\x8b\x01\r\n"), "\xF5?\r\n");
+}
+
+TEST(ScreenRenderer, OneWritePerStatementUnlessTheFrameOverflows) {
+  startOn(80, 25, OutputForm::Terminal);
+  for (int i = 0; i < 3; ++i) statement("Line\r\n");
+  renderer.put('x');
+  renderer.put('y');
+  renderer.flush();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0], "xy");
+  frames.clear();
+  renderer.flush();
+  EXPECT_TRUE(frames.empty()) << "an empty frame is not written";
+
+  // Three bytes a glyph: more than a frame holds goes out early, nothing lost or reordered.
+  startOn(80, 25, OutputForm::Lines);
+  std::string bytes;
+  std::string sent;
+  for (std::size_t i = 0; i < ScreenRenderer::FrameCapacity / 3 + 10; ++i) {
+    bytes += static_cast<char>('\xb0' + i % 3);
+    sent += i % 3 == 0 ? "\xE2\x96\x91" : i % 3 == 1 ? "\xE2\x96\x92" : "\xE2\x96\x93";
+  }
+  for (char byte : bytes) renderer.put(static_cast<unsigned char>(byte));
+  renderer.flush();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_LE(frames[0].size(), ScreenRenderer::FrameCapacity);
+  EXPECT_TRUE(frames[0] + frames[1] == sent);
+}
+
+}  // namespace

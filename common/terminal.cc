@@ -1,0 +1,220 @@
+#include "common/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+namespace terminal {
+namespace {
+
+constexpr int DefaultColumns = 80;
+constexpr int DefaultRows = 25;
+
+int modesFd = -1;
+termios savedModes{};
+volatile sig_atomic_t modesChanged = 0;
+volatile sig_atomic_t breakFlag = 0;
+
+// Every signal the run handles, with what it found at start.
+constexpr std::array<int, 10> handledSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                                SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+std::array<struct sigaction, handledSignals.size()> previousActions{};
+std::array<bool, handledSignals.size()> installed{};
+
+void onBreak(int) {
+  breakFlag = 1;
+}
+
+void onStop(int) {
+  restoreModes();
+  _exit(255);
+}
+
+void onCrash(int signal) {
+  restoreModes();
+  // The disposition found at start (a sanitizer's handler, or the default) deals with it.
+  for (std::size_t i = 0; i < handledSignals.size(); ++i)
+    if (handledSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
+  raise(signal);
+}
+
+bool ignoredAtStart(std::size_t index) {
+  return previousActions[index].sa_handler == SIG_IGN &&
+         (previousActions[index].sa_flags & SA_SIGINFO) == 0;
+}
+
+void breakMask(int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigprocmask(how, &set, nullptr);
+}
+
+}  // namespace
+
+void openStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+int openControllingTerminal() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0 && isatty(fd) == 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void readSize(int fd, int& columns, int& rows) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) size = winsize{};
+  columns = size.ws_col > 0 ? size.ws_col : DefaultColumns;
+  rows = size.ws_row > 0 ? size.ws_row : DefaultRows;
+}
+
+bool enterProgramModes(int fd) {
+  if (tcgetattr(fd, &savedModes) != 0) return false;
+  modesFd = fd;
+  modesChanged = 1;
+  termios modes = savedModes;
+  // Type-ahead is not echoed until the line is read; keys come one at a time.
+  modes.c_lflag &= ~(ECHO | ICANON | IEXTEN);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  // Ctrl-S, Ctrl-Q, Ctrl-Z, Ctrl-V and CR reach the line editor as the keys they are, with all
+  // eight bits.
+  modes.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+  modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  // The renderer sends CR LF itself; a lone LF must keep its column.
+  modes.c_oflag &= ~OPOST;
+  while (tcsetattr(fd, TCSANOW, &modes) != 0)
+    if (errno != EINTR) break;
+  return true;
+}
+
+void restoreModes() {
+  if (modesChanged == 0) return;
+  int savedErrno = errno;
+  while (tcsetattr(modesFd, TCSANOW, &savedModes) != 0)
+    if (errno != EINTR) break;
+  modesChanged = 0;
+  errno = savedErrno;
+}
+
+void installSignalHandlers() {
+  breakFlag = 0;
+  for (std::size_t i = 0; i < handledSignals.size(); ++i) {
+    int signal = handledSignals[i];
+    if (sigaction(signal, nullptr, &previousActions[i]) != 0) continue;
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    switch (signal) {
+      case SIGINT:
+      case SIGTERM:
+      case SIGHUP:
+      case SIGQUIT:
+        // A signal that the caller chose to ignore (nohup, a background job) stays ignored.
+        if (ignoredAtStart(i)) continue;
+        // No SA_RESTART: a wait for a key returns, and the break is acted on at once.
+        action.sa_handler = signal == SIGINT ? onBreak : onStop;
+        break;
+      case SIGPIPE:
+        // A closed standard output must not kill the run before its report: writes just fail.
+        action.sa_handler = SIG_IGN;
+        break;
+      default:
+        action.sa_handler = onCrash;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        break;
+    }
+    installed[i] = sigaction(signal, &action, nullptr) == 0;
+  }
+}
+
+void removeSignalHandlers() {
+  for (std::size_t i = 0; i < handledSignals.size(); ++i) {
+    if (installed[i]) sigaction(handledSignals[i], &previousActions[i], nullptr);
+    installed[i] = false;
+  }
+}
+
+bool breakPending() {
+  return breakFlag != 0;
+}
+void clearBreak() {
+  breakFlag = 0;
+}
+
+void holdBreak() {
+  breakMask(SIG_BLOCK);
+}
+void releaseBreak() {
+  breakMask(SIG_UNBLOCK);
+}
+
+Wait waitForInput(int fd, int timeoutMs) {
+  sigset_t waitMask;
+  sigprocmask(SIG_BLOCK, nullptr, &waitMask);
+  sigdelset(&waitMask, SIGINT);
+  pollfd watched{fd, POLLIN, 0};
+  timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+  int result = ppoll(&watched, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+  if (result < 0) return errno == EINTR ? Wait::Interrupted : Wait::Closed;
+  if (result == 0) return Wait::TimedOut;
+  return (watched.revents & POLLNVAL) != 0 ? Wait::Closed : Wait::Ready;
+}
+
+long readSome(int fd, unsigned char* bytes, std::size_t capacity) {
+  while (true) {
+    ssize_t count = read(fd, bytes, capacity);
+    if (count >= 0) return count;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd watched{fd, POLLIN, 0};
+      poll(&watched, 1, -1);
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+}
+
+bool writeAll(int fd, const unsigned char* bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t written = write(fd, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd watched{fd, POLLOUT, 0};
+      if (poll(&watched, 1, -1) < 0 && errno != EINTR) return false;
+    } else if (written == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void discardTypeAhead(int fd) {
+  tcflush(fd, TCIFLUSH);
+}
+
+void closeTerminal(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+}  // namespace terminal
