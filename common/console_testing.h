@@ -6,7 +6,8 @@
 #include <string>
 
 // Sets up the console on an in-memory screen (no terminal, no signal handlers) and opens
-// `screen`; the screen starts blank with the cursor at the top left.
+// `screen`; the screen starts blank with the cursor at the top left. `waitForEnter` on it takes
+// Enter at once and echoes its line end.
 void startMemoryConsoleForTesting(int columns, int rows);
 // The row's cells as code page 852 bytes, trailing blanks removed.
 std::string memoryScreenRow(int row);

@@ -27,6 +27,11 @@ constexpr std::array<int, 10> handledSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUI
 std::array<struct sigaction, handledSignals.size()> previousActions{};
 std::array<bool, handledSignals.size()> installed{};
 
+// Crash handlers run here, so that a stack overflow still gives the terminal back.
+alignas(16) std::array<unsigned char, 64 * 1024> crashStack{};
+stack_t previousStack{};
+bool stackInstalled = false;
+
 void onBreak(int) {
   breakFlag = 1;
 }
@@ -119,6 +124,10 @@ void restoreModes() {
 
 void installSignalHandlers() {
   breakFlag = 0;
+  stack_t stack{};
+  stack.ss_sp = crashStack.data();
+  stack.ss_size = crashStack.size();
+  stackInstalled = sigaltstack(&stack, &previousStack) == 0;
   for (std::size_t i = 0; i < handledSignals.size(); ++i) {
     int signal = handledSignals[i];
     if (sigaction(signal, nullptr, &previousActions[i]) != 0) continue;
@@ -140,7 +149,7 @@ void installSignalHandlers() {
         break;
       default:
         action.sa_handler = onCrash;
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
         break;
     }
     installed[i] = sigaction(signal, &action, nullptr) == 0;
@@ -152,6 +161,8 @@ void removeSignalHandlers() {
     if (installed[i]) sigaction(handledSignals[i], &previousActions[i], nullptr);
     installed[i] = false;
   }
+  if (stackInstalled) sigaltstack(&previousStack, nullptr);
+  stackInstalled = false;
 }
 
 bool breakPending() {
