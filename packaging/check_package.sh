@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree and checks it.
+#
+#   check_package.sh BUILD_DIR [--install]
+#
+# Without --install (no root needed): CPack builds the package into a temporary directory; its
+# file list (dpkg-deb -c) must hold exactly the programs, the four gzipped manual pages and the
+# sample data with the right owners and modes; its control fields (dpkg-deb -f) must be filled
+# in, the dependencies found by dpkg-shlibdeps; its md5sums must match; the packaged pages must
+# be the sources; and the packaged programs must evaluate the packaged sample data.
+#
+# With --install (root, as in CI; the package must not be installed yet): also dpkg -i, then the
+# installed commands, pages and sample data are checked, then dpkg -r must leave no file of the
+# package and no directory that the package brought.
+#
+# Exit status 0 when all is well, 1 on a finding, 77 when a tool is missing (1 under CI).
+set -uo pipefail
+
+build_dir=$(cd "${1:?usage: check_package.sh BUILD_DIR [--install]}" && pwd) || exit 1
+install=false
+[ "${2:-}" = --install ] && install=true
+package=sportresults
+
+missing_tool() {
+  echo "check_package: $1 is not installed (Debian package $2)" >&2
+  if [ -n "${CI:-}" ]; then exit 1; fi
+  exit 77
+}
+cpack=${CPACK:-cpack}
+command -v "$cpack" >/dev/null || missing_tool cpack cmake
+command -v dpkg-deb >/dev/null || missing_tool dpkg-deb dpkg
+command -v dpkg-shlibdeps >/dev/null || missing_tool dpkg-shlibdeps dpkg-dev
+command -v setsid >/dev/null || missing_tool setsid util-linux
+command -v gzip >/dev/null || missing_tool gzip gzip
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+finish() {
+  if [ "$failures" -gt 0 ]; then
+    echo "check_package: $failures finding(s)" >&2
+    exit 1
+  fi
+  echo "check_package: $*"
+  exit 0
+}
+
+work=$(mktemp -d)
+installed_by_us=false
+cleanup() {
+  if $installed_by_us; then dpkg -r "$package" >/dev/null 2>&1; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- Build ------------------------------------------------------------------------------------
+
+if [ ! -f "$build_dir/CPackConfig.cmake" ]; then
+  echo "check_package: $build_dir has no CPackConfig.cmake; configure and build it first" >&2
+  exit 1
+fi
+if ! "$cpack" --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "check_package: cpack failed" >&2
+  exit 1
+fi
+shopt -s nullglob
+debs=("$work"/out/*.deb)
+shopt -u nullglob
+if [ "${#debs[@]}" -ne 1 ]; then
+  echo "check_package: cpack made ${#debs[@]} packages, not one" >&2
+  exit 1
+fi
+deb=${debs[0]}
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build_dir/CPackConfig.cmake")
+architecture=$(dpkg --print-architecture)
+expected_name=${package}_${version}_${architecture}.deb
+[ "$(basename "$deb")" = "$expected_name" ] ||
+  fail "the package file is $(basename "$deb"), not $expected_name"
+
+# --- Contents ---------------------------------------------------------------------------------
+
+doc=./usr/share/doc/$package
+required_files=(
+  ./usr/bin/triathlon
+  ./usr/bin/ninepins
+  ./usr/share/man/man1/triathlon.1.gz
+  ./usr/share/man/man1/ninepins.1.gz
+  ./usr/share/man/hu/man1/triathlon.1.gz
+  ./usr/share/man/hu/man1/ninepins.1.gz
+  "$doc/examples/triathlon/triatlon.be"
+  "$doc/examples/ninepins/eredm1.txt"
+  "$doc/examples/ninepins/eredm2.txt"
+  "$doc/examples/ninepins/eredm3.txt"
+  "$doc/examples/ninepins/eredm4.txt"
+)
+
+# One line per entry: mode, owner, path (a directory's path without its trailing slash).
+dpkg-deb -c "$deb" | awk '{ path = $6; sub(/\/$/, "", path); print $1, $2, path }' >"$work/list.txt"
+
+for file in "${required_files[@]}"; do
+  grep -q " $file\$" "$work/list.txt" || fail "the package lacks $file"
+done
+
+while read -r mode owner path; do
+  [ "$owner" = root/root ] || fail "$path belongs to $owner, not root/root"
+  case $mode in
+    d*) [ "$mode" = drwxr-xr-x ] || fail "directory $path has mode $mode" ;;
+    -*)
+      wanted=-rw-r--r--
+      case $path in ./usr/bin/*) wanted=-rwxr-xr-x ;; esac
+      [ "$mode" = "$wanted" ] || fail "$path has mode $mode, not $wanted"
+      listed=false
+      for file in "${required_files[@]}"; do [ "$file" = "$path" ] && listed=true; done
+      $listed || fail "the package holds a file it should not: $path"
+      ;;
+    *) fail "$path is neither a file nor a directory ($mode)" ;;
+  esac
+  case $path in
+    . | ./usr | ./usr/bin | ./usr/share | ./usr/share/man | ./usr/share/man/* | "$doc" | "$doc"/*) ;;
+    ./usr/share/doc) ;;
+    *) fail "the package installs outside its places: $path" ;;
+  esac
+done <"$work/list.txt"
+
+# --- Control fields ---------------------------------------------------------------------------
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = "$package" ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = utils ] || fail "Section is '$(field Section)', not utils"
+[ "$(field Priority)" = optional ] || fail "Priority is '$(field Priority)', not optional"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+  fail "Maintainer is '$(field Maintainer)', not 'Name <address>'"
+[[ "$(field Depends)" =~ (^|, )libc6\ \(\>=\ [0-9] ]] ||
+  fail "Depends is '$(field Depends)': the C library found by dpkg-shlibdeps is missing"
+[[ "$(field Installed-Size)" =~ ^[0-9]+$ ]] || fail "Installed-Size is '$(field Installed-Size)'"
+description=$(field Description)
+summary=$(head -n 1 <<<"$description")
+[ -n "$summary" ] && [ "${#summary}" -le 80 ] || fail "the description's first line is '$summary'"
+[ "$(wc -l <<<"$description")" -ge 3 ] || fail "the description has no long text"
+grep -q 'triathlon' <<<"$description" && grep -q 'ninepins' <<<"$description" ||
+  fail "the description does not name both programs"
+
+# --- Files in the package ---------------------------------------------------------------------
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -e "$deb" "$work/control"
+if [ -f "$work/control/md5sums" ]; then
+  (cd "$root" && md5sum --quiet -c "$work/control/md5sums") >"$work/md5.log" 2>&1 ||
+    fail "md5sums do not match the files:"$'\n'"$(cat "$work/md5.log")"
+else
+  fail "the package has no md5sums"
+fi
+
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build_dir/CMakeCache.txt")
+for page in man1/triathlon.1 man1/ninepins.1 hu/man1/triathlon.1 hu/man1/ninepins.1; do
+  packed=$root/usr/share/man/$page.gz
+  [ -f "$packed" ] || continue
+  gzip -t "$packed" 2>/dev/null || fail "$page.gz is not a sound gzip file"
+  source=$source_dir/man/${page/man1\//}
+  gzip -dc "$packed" | cmp -s - "$source" || fail "$page.gz is not the page $source"
+done
+
+# The packaged programs on the packaged sample data, without a terminal.
+run_sample() {
+  local program=$1 directory=$2
+  (cd "$directory" && setsid -w "$program" </dev/null >screen.txt 2>errors.txt)
+}
+sample=$work/sample
+check_sample_runs() {
+  local bin=$1 examples=$2 where=$3
+  rm -rf "$sample" && mkdir "$sample"
+  cp -r "$examples/triathlon" "$examples/ninepins" "$sample/"
+  run_sample "$bin/triathlon" "$sample/triathlon" ||
+    fail "$where triathlon on the sample race ended with $?: $(cat "$sample/triathlon/screen.txt")"
+  printf 'Versenyz\x8b B   02:13:00\r\nVersenyz\x8b A   02:15:00\r\nVersenyz\x8b C   02:18:40\r\n' |
+    cmp -s - "$sample/triathlon/triatlon.ki" || fail "$where triathlon wrote a wrong triatlon.ki"
+  printf 'Versenyz\x8b C\r\nVersenyz\x8b B\r\nVersenyz\x8b C\r\n' |
+    cmp -s - "$sample/triathlon/reszer.ki" || fail "$where triathlon wrote a wrong reszer.ki"
+  run_sample "$bin/ninepins" "$sample/ninepins" ||
+    fail "$where ninepins on the sample game ended with $?: $(cat "$sample/ninepins/screen.txt")"
+  grep -qx 'Bela  27' "$sample/ninepins/screen.txt" ||
+    fail "$where ninepins does not show the best result of the sample game"
+}
+check_sample_runs "$root/usr/bin" "$root/usr/share/doc/$package/examples" "the packaged"
+
+if ! $install; then finish "$(basename "$deb") is in order"; fi
+
+# --- Install and remove -----------------------------------------------------------------------
+
+if [ "$(id -u)" != 0 ]; then
+  echo "check_package: --install needs root" >&2
+  exit 1
+fi
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed'; then
+  echo "check_package: $package is installed already; remove it first (dpkg -r $package)" >&2
+  exit 1
+fi
+
+# The directories that exist before: removal must leave exactly these.
+sed -n 's/^d[^ ]* [^ ]* \.//p' "$work/list.txt" | grep . >"$work/dirs.txt"
+while read -r directory; do
+  [ -d "$directory" ] && echo "$directory"
+done <"$work/dirs.txt" >"$work/dirs-before.txt"
+
+if ! dpkg -i "$deb" >"$work/dpkg-i.log" 2>&1; then
+  cat "$work/dpkg-i.log" >&2
+  fail "dpkg -i failed"
+  finish "not reached"
+fi
+installed_by_us=true
+[ "$(dpkg-query -W -f='${Status}' "$package")" = "install ok installed" ] ||
+  fail "after dpkg -i the status is '$(dpkg-query -W -f='${Status}' "$package")'"
+
+for file in "${required_files[@]}"; do
+  [ -f "${file#.}" ] || fail "after dpkg -i ${file#.} is missing"
+done
+[ "$(command -v triathlon)" = /usr/bin/triathlon ] || fail "triathlon is not /usr/bin/triathlon on PATH"
+[ "$(command -v ninepins)" = /usr/bin/ninepins ] || fail "ninepins is not /usr/bin/ninepins on PATH"
+
+if command -v man >/dev/null; then
+  for program in triathlon ninepins; do
+    [ "$(man -w "$program" 2>/dev/null)" = "/usr/share/man/man1/$program.1.gz" ] ||
+      fail "man -w $program gives '$(man -w "$program" 2>&1)'"
+    [ "$(man -L hu -w "$program" 2>/dev/null)" = "/usr/share/man/hu/man1/$program.1.gz" ] ||
+      fail "man -L hu -w $program gives '$(man -L hu -w "$program" 2>&1)'"
+    for language in en hu; do
+      errors=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -L "$language" -P cat "$program" 2>&1 >"$work/page.txt")
+      [ -z "$errors" ] || fail "man -L $language $program:"$'\n'"$errors"
+      [ -s "$work/page.txt" ] || fail "man -L $language $program shows nothing"
+    done
+  done
+fi
+
+check_sample_runs /usr/bin "/usr/share/doc/$package/examples" "the installed"
+
+if ! dpkg -r "$package" >"$work/dpkg-r.log" 2>&1; then
+  cat "$work/dpkg-r.log" >&2
+  fail "dpkg -r failed"
+  finish "not reached"
+fi
+installed_by_us=false
+status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)
+case $status in
+  "" | "unknown ok not-installed" | "deinstall ok not-installed") ;;
+  *) fail "after dpkg -r the status is '$status'" ;;
+esac
+for file in "${required_files[@]}"; do
+  [ ! -e "${file#.}" ] || fail "dpkg -r left ${file#.} behind"
+done
+while read -r directory; do
+  if [ -d "$directory" ] && ! grep -qx "$directory" "$work/dirs-before.txt"; then
+    fail "dpkg -r left the directory $directory behind"
+  fi
+done <"$work/dirs.txt"
+
+finish "$(basename "$deb") is in order, and installs and removes cleanly"
