@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -45,6 +46,8 @@ struct ScreenCase {
   const char* screen;
   int cursorRow;
   int cursorColumn;
+
+  friend void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ScreenTest : public testing::TestWithParam<ScreenCase> {};
@@ -109,6 +112,8 @@ struct EndCase {
   const char* script;
   int exitCode;
   int signal;
+
+  friend void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EndTest : public testing::TestWithParam<EndCase> {};
@@ -228,6 +233,8 @@ struct SizeCase {
   int columns;
   int rows;
   const char* size;
+
+  friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.columns << "x" << c.rows; }
 };
 
 class SizeTest : public testing::TestWithParam<SizeCase> {};
@@ -263,6 +270,8 @@ struct ModesCase {
   const char* name;
   const char* script;
   bool restored;
+
+  friend void PrintTo(const ModesCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ModesTest : public testing::TestWithParam<ModesCase> {};

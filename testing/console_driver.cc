@@ -1,0 +1,128 @@
+// Test driver for the console: starts like the programs do, clears the screen, performs the
+// scenario named by its first argument with the programs' own writes and failure tests, then
+// waits at the closing keyboard line and ends with 0. An unknown scenario ends at once with 64.
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "common/failure.h"
+#include "common/textio.h"
+
+namespace {
+constexpr std::array<std::string_view, 1> units = {"console_driver.cc"};
+}
+
+const std::span<const std::string_view> sourceUnits{units};
+
+namespace {
+
+// One screen statement: the text and a line end.
+void showLine(std::string_view text) {
+  writeText(screen, text);
+  endLine(screen);
+  stopOnFailure();
+}
+
+// 26 letters and 4 digits: wraps on a screen narrower than 30 columns.
+void lineThatWraps() {
+  showLine("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+  showLine("next");
+}
+
+// Exactly 20 columns: on a 20-column screen the cursor wraps and the line end adds a row.
+void lineOfTheWidth() {
+  showLine("12345678901234567890");
+  showLine("after");
+}
+
+void bareLineFeed() {
+  showLine("ab\ncd");
+}
+
+void backspace() {
+  showLine("abc\bX");
+  showLine("\bZ");  // at column 0 the cursor stays
+}
+
+void bell() {
+  showLine("a\ab");
+}
+
+// Twelve numbered lines: on a 10-row screen the first three scroll away.
+void scrolling() {
+  for (int number = 1; number <= 12; ++number) {
+    writeText(screen, "line ");
+    writeInteger(screen, number);
+    endLine(screen);
+    stopOnFailure();
+  }
+}
+
+// Hungarian letters and the glyphs of control bytes: o with double acute, e and a with acute,
+// the face of 1, the circle of tab, the house of 127.
+void codePageText() {
+  showLine("\x8b\x82\xa0|\x01\x09\x7f|");
+}
+
+// One statement of 300 bytes: more than the screen's 128-byte buffer holds.
+void longStatement() {
+  for (int block = 0; block < 10; ++block) writeText(screen, "0123456789abcdefghijklmnopqrst");
+  endLine(screen);
+  stopOnFailure();
+}
+
+// The closing line right after text that ends without a line end.
+void prompt() {
+  writeText(screen, "> ");
+  stopOnFailure();
+}
+
+void missingFile() {
+  showLine("before");
+  TextFile input;
+  openForReading(input, "missing.txt");
+  stopOnFailure();
+  showLine("not shown");
+}
+
+struct Scenario {
+  std::string_view name;
+  void (*perform)();
+};
+
+constexpr Scenario scenarios[] = {
+    {"wrap", lineThatWraps},
+    {"exact", lineOfTheWidth},
+    {"linefeed", bareLineFeed},
+    {"backspace", backspace},
+    {"bell", bell},
+    {"scroll", scrolling},
+    {"codepage", codePageText},
+    {"long", longStatement},
+    {"prompt", prompt},
+    {"failure", missingFile},
+    {"close", [] {}},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Scenario* chosen = nullptr;
+  std::string_view name = argc > 1 ? argv[1] : "";
+  for (const Scenario& scenario : scenarios)
+    if (scenario.name == name) chosen = &scenario;
+  if (chosen == nullptr) {
+    std::fputs("usage: console_driver SCENARIO\n", stderr);
+    return 64;
+  }
+
+  startProgram();
+  clearScreen();
+  stopOnFailure();
+  chosen->perform();
+  waitForEnter();
+  stopOnFailure();
+  endProgram(0);
+}
