@@ -19,6 +19,10 @@ struct EliminationCase {
   std::vector<std::string> lines;  // after the heading
 };
 
+void PrintTo(const EliminationCase& c, std::ostream* out) {
+  *out << c.description;
+}
+
 const EliminationCase eliminationCases[] = {
     {"the sample game",
      sampleResults,
@@ -56,7 +60,6 @@ const EliminationCase eliminationCases[] = {
 class Eliminations : public testing::TestWithParam<EliminationCase> {};
 
 TEST_P(Eliminations, HeadingThenOneLinePerSecondFaultPoint) {
-  SCOPED_TRACE(GetParam().description);
   loadGame(sampleNames, GetParam().results);
   startScreen();
 

@@ -19,6 +19,10 @@ struct FaultCase {
   const char* listedLine;  // as the screen row reads, trailing blank removed
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.description;
+}
+
 const FaultCase faultCases[] = {
     {"the sample game: a 10 before a lower result lists the next player",
      {7, 5, 9, 10, 9},
@@ -37,7 +41,6 @@ const FaultCase faultCases[] = {
 class FirstRoundFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(FirstRoundFaults, HeadingThenListedPlayers) {
-  SCOPED_TRACE(GetParam().description);
   Results results{};
   results[0] = GetParam().firstRound;
   results[1] = {1, 1, 1, 1, 1};  // later rounds play no part

@@ -21,6 +21,10 @@ struct NinesCase {
   std::vector<std::string> playerLines;  // one per player
 };
 
+void PrintTo(const NinesCase& c, std::ostream* out) {
+  *out << c.description;
+}
+
 const NinesCase ninesCases[] = {
     {"the sample game",
      sampleResults,
@@ -40,7 +44,6 @@ const NinesCase ninesCases[] = {
 class NineKnockdowns : public testing::TestWithParam<NinesCase> {};
 
 TEST_P(NineKnockdowns, HeadingThenOneLinePerPlayer) {
-  SCOPED_TRACE(GetParam().description);
   loadGame(sampleNames, GetParam().results);
   startScreen();
 

@@ -112,6 +112,19 @@ TEST_F(NinepinsRun, SampleGameShowsFiveReportsWaitsForEnterAndEndsWithZero) {
   expectFilesUnchanged();
 }
 
+TEST_F(NinepinsRun, WithoutTerminalTheFaultLineEndsInCommaAndBlank) {
+  // The trailing blank cannot be seen on a screen; as plain lines it can.
+  SessionOptions plain = options();
+  plain.withTerminal = false;
+  plain.standardInput = "\n";
+  TerminalSession session(plain);
+
+  ASSERT_TRUE(session.waitForExit());
+  EXPECT_EQ(session.exitCode(), 0);
+  EXPECT_NE(session.standardOutput().find("\nBela, Eva, \n"), std::string::npos)
+      << session.standardOutput();
+}
+
 struct FailureCase {
   const char* description;
   int missingRound;         // 0: none
@@ -120,6 +133,10 @@ struct FailureCase {
   std::vector<std::string> screen;
   int number;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.description;
+}
 
 const FailureCase failureCases[] = {
     {"no first round file: nothing of the reports", 1, 0, "", {}, failure::FileNotFound},
@@ -141,7 +158,6 @@ const FailureCase failureCases[] = {
 class NinepinsFailure : public NinepinsRun, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(NinepinsFailure, StopsWithTheReportAndTheNumberAsExitCode) {
-  SCOPED_TRACE(GetParam().description);
   const FailureCase& c = GetParam();
   if (c.missingRound != 0) {
     ASSERT_EQ(std::remove(directory_.file(roundFileNames[c.missingRound - 1]).c_str()), 0);

@@ -24,6 +24,10 @@ struct TotalsCase {
   const char* bestLine;
 };
 
+void PrintTo(const TotalsCase& c, std::ostream* out) {
+  *out << c.description;
+}
+
 const TotalsCase totalsCases[] = {
     {"the sample game: 10s add nothing, the tie at 27 goes to Bela",
      sampleResults,
@@ -50,7 +54,6 @@ const TotalsCase totalsCases[] = {
 class PinTotals : public testing::TestWithParam<TotalsCase> {};
 
 TEST_P(PinTotals, TotalsThenBestResult) {
-  SCOPED_TRACE(GetParam().description);
   const TotalsCase& c = GetParam();
   loadGame(sampleNames, c.results);
   startScreen();

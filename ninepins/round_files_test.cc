@@ -105,6 +105,10 @@ struct FirstFileCase {
   std::vector<int> firstRound;  // columns 0 to 5
 };
 
+void PrintTo(const FirstFileCase& c, std::ostream* out) {
+  *out << c.description;
+}
+
 const std::string longName(300, 'A');
 
 const FirstFileCase firstFileCases[] = {
@@ -130,7 +134,6 @@ const FirstFileCase firstFileCases[] = {
 class FirstFile : public RoundFiles, public testing::WithParamInterface<FirstFileCase> {};
 
 TEST_P(FirstFile, GivesNamesAndFirstRound) {
-  SCOPED_TRACE(GetParam().description);
   writeRound(1, GetParam().bytes);
 
   EXPECT_EQ(readAllRounds(), std::nullopt);
@@ -161,6 +164,10 @@ struct ResultLineCase {
   std::uint16_t stopped;  // else the failure number
 };
 
+void PrintTo(const ResultLineCase& c, std::ostream* out) {
+  *out << '"' << c.line << '"';
+}
+
 const ResultLineCase resultLineCases[] = {
     {"0", 0, 0},
     {"9", 9, 0},
@@ -181,7 +188,6 @@ const ResultLineCase resultLineCases[] = {
 class ResultLine : public RoundFiles, public testing::WithParamInterface<ResultLineCase> {};
 
 TEST_P(ResultLine, IsStoredWhenItFitsAByteElseStopsAtTheRead) {
-  SCOPED_TRACE(std::string("result line: ") + GetParam().line);
   const ResultLineCase& c = GetParam();
   writeRound(1, "Anna\r\n" + std::string(c.line) + "\r\nBela\r\n5\r\nCili\r\n9\r\n");
 
@@ -205,6 +211,10 @@ struct MissingFileCase {
   int round;
   int roundsFilled;
 };
+
+void PrintTo(const MissingFileCase& c, std::ostream* out) {
+  *out << "round " << c.round;
+}
 
 const MissingFileCase missingFileCases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}};
 
