@@ -1,0 +1,34 @@
+#include "common/host_error.h"
+
+#include <cerrno>
+
+#include "common/failure.h"
+
+std::uint16_t failureForHostError(int errorNumber, Transfer direction) {
+  switch (errorNumber) {
+    case ENOENT:
+      return failure::FileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return failure::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return failure::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return failure::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return failure::DiskWrite;
+    case EROFS:
+      return failure::WriteProtected;
+    case EIO:
+      return direction == Transfer::Reading ? failure::ReadFault : failure::WriteFault;
+    default:
+      // Low numbers cannot be mistaken for the layer's own failures (101 and up).
+      if (errorNumber > 0 && errorNumber < 100) return static_cast<std::uint16_t>(errorNumber);
+      return failure::GeneralFailure;
+  }
+}
