@@ -1,0 +1,110 @@
+#include "common/fixed_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct FixedCase {
+  Real value;
+  std::int16_t decimals;
+  std::string text;
+};
+
+std::string zeros(std::size_t count) {
+  return std::string(count, '0');
+}
+
+const FixedCase fixedTexts[] = {
+    // The programs' two decimals.
+    {3, 2, "3.00"},
+    {38.4, 2, "38.40"},
+    {13.3333, 2, "13.33"},
+    {0.125, 2, "0.13"},
+    {9.996, 2, "10.00"},
+    {0.004, 2, "0.00"},
+    {0.006, 2, "0.01"},
+    {1234.5, 2, "1234.50"},
+    // Exact halves go away from zero, carries run through 9s and off the front.
+    {9.995, 2, "10.00"},
+    {99.995, 2, "100.00"},
+    {0.995, 2, "1.00"},
+    {0.005, 2, "0.01"},
+    {0.0049, 2, "0.00"},
+    {0.015, 2, "0.02"},
+    {1.005, 2, "1.01"},
+    {2.675, 2, "2.68"},
+    {0.135, 2, "0.14"},
+    {999999999999.5, 2, "1000000000000.00"},
+    // No decimals: no point.
+    {2.5, 0, "3"},
+    {3.5, 0, "4"},
+    {0.5, 0, "1"},
+    {0.4, 0, "0"},
+    {1.49, 0, "1"},
+    {0, 0, "0"},
+    {-2.5, 0, "-3"},
+    // At most 11 decimals; fewer than none counts as none.
+    {1.5, 15, "1.50000000000"},
+    {0, 11, "0.00000000000"},
+    {1.0 / 3, 11, "0.33333333333"},
+    {2.0 / 3, 11, "0.66666666667"},
+    {0.000012345, 11, "0.00001234500"},
+    {5e-12, 11, "0.00000000001"},
+    {4.5e-12, 11, "0.00000000000"},
+    {2.5, -3, "3"},
+    // Signs: -0 is no negative value, a small negative one keeps its sign.
+    {-0.0, 2, "0.00"},
+    {-0.004, 2, "-0.00"},
+    {-0.125, 2, "-0.13"},
+    {-9.995, 2, "-10.00"},
+    {-1e-300, 2, "-0.00"},
+    {std::numeric_limits<Real>::denorm_min(), 2, "0.00"},
+    // Large values: 11 significant digits at most, then zeros.
+    {123456789012.345, 2, "123456789010.00"},
+    {1e15, 2, "1000000000000000.00"},
+    {1e300, 0, "1" + zeros(300)},
+    {std::numeric_limits<Real>::max(), 2, "17976931349" + zeros(298) + ".00"},
+    {-std::numeric_limits<Real>::max(), 11, "-17976931349" + zeros(298) + "." + zeros(11)},
+    // Values no program passes get a fixed text.
+    {std::numeric_limits<Real>::quiet_NaN(), 2, "NaN"},
+    {std::numeric_limits<Real>::infinity(), 2, "Inf"},
+    {-std::numeric_limits<Real>::infinity(), 2, "-Inf"},
+};
+
+TEST(FixedFormatTest, FormsTheTextOfEachValue) {
+  for (const FixedCase& each : fixedTexts) {
+    SCOPED_TRACE(each.text);
+    EXPECT_EQ(formatFixed(each.value, each.decimals).view(), each.text);
+  }
+}
+
+TEST(FixedFormatTest, TheLongestTextFillsTheBuffer) {
+  EXPECT_EQ(formatFixed(-std::numeric_limits<Real>::max(), 11).length, FixedText::Capacity);
+}
+
+// Every speed the programs print: a distance factor divided by a time of 1 to 65535 seconds must
+// read as the exact quotient rounded half up to two decimals.
+TEST(FixedFormatTest, EverySpeedIsTheExactQuotientRounded) {
+  const std::int64_t factors[] = {5400, 144000, 36000};
+  int wrong = 0;
+  for (std::int64_t factor : factors) {
+    for (std::int64_t seconds = 1; seconds <= 65535; ++seconds) {
+      const std::int64_t hundredths = (200 * factor + seconds) / (2 * seconds);
+      const std::int64_t cents = hundredths % 100;
+      const std::string expected =
+          std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+      const Real speed = static_cast<Real>(factor) / static_cast<Real>(seconds);
+      if (formatFixed(speed, 2).view() != expected && ++wrong <= 10)
+        ADD_FAILURE() << factor << " / " << seconds << " gave " << formatFixed(speed, 2).view()
+                      << ", not " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
