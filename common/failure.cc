@@ -1,0 +1,118 @@
+// The failure test after each statement, the stop with its report, and real division.
+
+#include "common/failure.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/console_link.h"
+#include "common/failure_testing.h"
+#include "common/file_statement.h"
+
+std::uint16_t pendingFailure = 0;
+
+namespace {
+
+// The largest magnitude a real of the programs' 40-bit format holds.
+constexpr Real LargestReal = 1.7014118346046923e38;
+constexpr std::uint16_t UnlistedSegment = 0xFFFF;
+constexpr int StandardOutput = 1;
+
+StopHook stopHook = nullptr;
+
+std::uint16_t segmentOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view baseName = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), baseName);
+  if (found == sourceUnits.end()) return UnlistedSegment;
+  return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(found - sourceUnits.begin(), 0xFFFF));
+}
+
+std::uint16_t offsetOf(std::uint_least32_t line) {
+  return static_cast<std::uint16_t>(std::min<std::uint_least32_t>(line, 0xFFFF));
+}
+
+class ReportText {
+ public:
+  void put(std::string_view text) {
+    for (char c : text) bytes_[length_++] = c;
+  }
+  // At least three digits, leading zeros kept.
+  void putNumber(std::uint16_t number) {
+    std::array<char, 5> digits;
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0 || count < 3);
+    while (count > 0) bytes_[length_++] = digits[--count];
+  }
+  void putHex(std::uint16_t value) {
+    for (int shift = 12; shift >= 0; shift -= 4)
+      bytes_[length_++] = "0123456789ABCDEF"[(value >> shift) & 0xF];
+  }
+  // To standard output through interruptions and partial writes; a failure here has no one left
+  // to report to.
+  void writeOut() const {
+    const char* next = bytes_.data();
+    std::size_t left = length_;
+    while (left > 0) {
+      const ssize_t put = ::write(StandardOutput, next, left);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return;
+      next += put;
+      left -= static_cast<std::size_t>(put);
+    }
+  }
+
+ private:
+  std::array<char, 48> bytes_{};
+  std::size_t length_ = 0;
+};
+
+}  // namespace
+
+void setStopHookForTesting(StopHook hook) {
+  stopHook = hook;
+}
+
+void stopOnFailure(std::source_location where) {
+  handOverDeviceOutput();
+  console::finishStatement();
+  if (pendingFailure != 0) stopWithError(pendingFailure, where);
+}
+
+void stopWithError(std::uint16_t number, std::source_location where) {
+  forgetLastWrittenFile();
+  const std::uint16_t segment = segmentOf(where.file_name());
+  const std::uint16_t offset = offsetOf(where.line());
+  if (stopHook != nullptr) {
+    stopHook(number, segment, offset);
+    std::abort();  // a hook must not return
+  }
+  console::shutDown();
+  ReportText report;
+  report.put("Runtime error ");
+  report.putNumber(number);
+  report.put(" at ");
+  report.putHex(segment);
+  report.put(":");
+  report.putHex(offset);
+  report.put(".\r\n");
+  report.writeOut();
+  // exit, not _exit: the handlers registered at exit still run.
+  std::exit(number);
+}
+
+Real divideReal(Real dividend, Real divisor, std::source_location where) {
+  if (divisor == 0) stopWithError(failure::DivisionByZero, where);
+  const Real quotient = dividend / divisor;
+  if (!std::isfinite(quotient) || std::fabs(quotient) > LargestReal)
+    stopWithError(failure::FloatingOverflow, where);
+  return quotient;
+}

@@ -1,0 +1,403 @@
+// Text files over the host's file calls: opening, line reading through a 128-byte buffer,
+// buffered writing, closing, and the failure numbers they record.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "common/console_link.h"
+#include "common/failure.h"
+#include "common/file_statement.h"
+#include "common/fixed_format.h"
+#include "common/host_error.h"
+#include "common/number_syntax.h"
+#include "common/textfile_testing.h"
+#include "common/textio.h"
+
+TextFile screen;
+
+namespace {
+
+constexpr unsigned char EndMark = 26;  // Ctrl-Z
+constexpr unsigned char CarriageReturn = 13;
+constexpr unsigned char LineFeed = 10;
+constexpr unsigned char Blank = 32;
+constexpr std::size_t MaxTokenLength = 32;
+constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY;
+constexpr mode_t NewFileMode = 0666;  // narrowed by the umask
+
+// A character device written in the current statement; its bytes go out at the statement's end.
+TextFile* lastWrittenDevice = nullptr;
+
+void recordHostError(int errorNumber, Transfer direction) {
+  pendingFailure = failureForHostError(errorNumber, direction);
+}
+
+int openRetrying(const char* name, int flags) {
+  int handle;
+  do handle = ::open(name, flags, NewFileMode);
+  while (handle < 0 && errno == EINTR);
+  return handle;
+}
+
+// Closes a handle that is being given up after a failure already recorded. close is not retried
+// on EINTR: the handle is released even then, and a retry could close a handle opened since.
+void closeQuietly(int handle) {
+  ::close(handle);
+}
+
+bool statusRetrying(int handle, struct stat& info) {
+  int result;
+  do result = ::fstat(handle, &info);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool emptyRetrying(int handle) {
+  int result;
+  do result = ::ftruncate(handle, 0);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+// Gives up a handle just opened, for the host error that the last call met.
+void giveUp(int handle, Transfer direction) {
+  recordHostError(errno, direction);
+  closeQuietly(handle);
+}
+
+void refuse(int handle, std::uint16_t number) {
+  pendingFailure = number;
+  closeQuietly(handle);
+}
+
+void bindName(TextFile& file, std::string_view name) {
+  const std::size_t length = std::min(name.size(), TextFile::NameCapacity);
+  std::copy_n(name.data(), length, file.name.data());
+  file.name[length] = '\0';
+  file.state = FileState::Closed;
+  file.handle = -1;
+  file.position = 0;
+  file.count = 0;
+  file.atPhysicalEnd = false;
+  file.isDevice = false;
+  file.isScreen = false;
+  file.memory = nullptr;
+  file.memoryLeft = 0;
+}
+
+// Opens an existing file for writing, or creates it; `created` tells which. Created files are
+// never refused for their permission bits, whatever the umask made of them.
+int openOrCreateForWriting(const char* name, bool& created) {
+  created = false;
+  int handle = openRetrying(name, O_WRONLY | OpenFlags);
+  if (handle >= 0 || errno != ENOENT) return handle;
+  created = true;
+  handle = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags);
+  if (handle >= 0 || errno != EEXIST) return handle;
+  // The name is a symbolic link to nothing yet: create its target.
+  return openRetrying(name, O_WRONLY | O_CREAT | OpenFlags);
+}
+
+// Whether an operation may go on: nothing does while a failure is pending, and a file in another
+// state records `otherwise`.
+bool isUsable(TextFile& file, FileState needed, std::uint16_t otherwise) {
+  if (pendingFailure != 0) return false;
+  if (file.state == needed) return true;
+  pendingFailure = otherwise;
+  return false;
+}
+
+// Reading -------------------------------------------------------------------------------------
+
+bool readable(TextFile& file) {
+  return isUsable(file, FileState::Reading, failure::NotOpenForInput);
+}
+
+void fillBuffer(TextFile& file) {
+  file.position = 0;
+  file.count = 0;
+  if (file.handle < 0) {
+    const std::size_t taken = std::min(file.memoryLeft, TextFile::BufferSize);
+    std::copy_n(file.memory, taken, file.buffer.data());
+    file.memory += taken;
+    file.memoryLeft -= taken;
+    file.count = static_cast<std::uint16_t>(taken);
+  } else {
+    ssize_t got;
+    do got = ::read(file.handle, file.buffer.data(), TextFile::BufferSize);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+      recordHostError(errno, Transfer::Reading);  // and the file ends here
+    else
+      file.count = static_cast<std::uint16_t>(got);
+  }
+  if (file.count == 0) file.atPhysicalEnd = true;
+}
+
+// The next byte without consuming it; false at the physical end of the file.
+bool peekByte(TextFile& file, unsigned char& byte) {
+  if (file.position >= file.count) {
+    if (file.atPhysicalEnd) return false;
+    fillBuffer(file);
+    if (file.count == 0) return false;
+  }
+  byte = file.buffer[file.position];
+  return true;
+}
+
+// A line ends at CR LF, at a lone CR or at a lone LF. Files made on this host end their lines in
+// LF alone, and taking only CR as a line end would read such a file as one garbled line.
+bool isLineEnd(unsigned char byte) {
+  return byte == CarriageReturn || byte == LineFeed;
+}
+
+// Consumes the rest of the line and its line end; stops unread at a Ctrl-Z.
+void skipRestOfLine(TextFile& file) {
+  unsigned char byte;
+  while (peekByte(file, byte) && byte != EndMark) {
+    ++file.position;
+    if (!isLineEnd(byte)) continue;
+    if (byte == CarriageReturn && peekByte(file, byte) && byte == LineFeed) ++file.position;
+    return;
+  }
+}
+
+// Passes over bytes 0 to 32 except Ctrl-Z, across lines.
+void skipBlanks(TextFile& file) {
+  unsigned char byte;
+  while (peekByte(file, byte) && byte <= Blank && byte != EndMark) ++file.position;
+}
+
+bool atContentEnd(TextFile& file) {
+  unsigned char byte;
+  return !peekByte(file, byte) || byte == EndMark;
+}
+
+// Writing -------------------------------------------------------------------------------------
+
+bool writable(TextFile& file) {
+  return isUsable(file, FileState::Writing, failure::NotOpenForOutput);
+}
+
+// Writes all of `bytes`, through interruptions and partial writes; a write that stores nothing
+// means the disk is full.
+void writeAll(int handle, const unsigned char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t put = ::write(handle, bytes, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      recordHostError(errno, Transfer::Writing);
+      return;
+    }
+    if (put == 0) {
+      pendingFailure = failure::DiskWrite;
+      return;
+    }
+    bytes += put;
+    count -= static_cast<std::size_t>(put);
+  }
+}
+
+void flushBuffer(TextFile& file) {
+  const std::size_t held = file.position;
+  file.position = 0;
+  if (held > 0) writeAll(file.handle, file.buffer.data(), held);
+}
+
+void sendBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
+  if (file.isScreen) {
+    console::showBytes(bytes, count);
+    return;
+  }
+  if (file.isDevice) lastWrittenDevice = &file;
+  while (count > 0 && pendingFailure == 0) {
+    const std::size_t taken = std::min(count, TextFile::BufferSize - file.position);
+    std::copy_n(bytes, taken, file.buffer.data() + file.position);
+    file.position = static_cast<std::uint16_t>(file.position + taken);
+    bytes += taken;
+    count -= taken;
+    if (file.position == TextFile::BufferSize) flushBuffer(file);
+  }
+}
+
+void sendText(TextFile& file, std::string_view text) {
+  sendBytes(file, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+// Puts `text` after the blanks that bring it to `width`; a text is never cut.
+void sendWithWidth(TextFile& file, std::string_view text, std::int16_t width) {
+  static constexpr std::string_view blanks =
+      "                                                                ";
+  std::size_t missing = width > 0 && static_cast<std::size_t>(width) > text.size()
+                            ? static_cast<std::size_t>(width) - text.size()
+                            : 0;
+  while (missing > 0) {
+    const std::size_t run = std::min(missing, blanks.size());
+    sendText(file, blanks.substr(0, run));
+    missing -= run;
+  }
+  sendText(file, text);
+}
+
+}  // namespace
+
+// Opening and closing ---------------------------------------------------------------------------
+
+void openForReading(TextFile& file, std::string_view name) {
+  if (pendingFailure != 0) return;
+  bindName(file, name);
+  const int handle = openRetrying(file.name.data(), O_RDONLY | OpenFlags);
+  if (handle < 0) {
+    recordHostError(errno, Transfer::Reading);
+    return;
+  }
+  struct stat info;
+  if (!statusRetrying(handle, info)) return giveUp(handle, Transfer::Reading);
+  // The host opens a directory for reading; it is no text file.
+  if (S_ISDIR(info.st_mode)) return refuse(handle, failure::AccessDenied);
+  file.handle = handle;
+  file.state = FileState::Reading;
+}
+
+void openBytesForReading(TextFile& file, const unsigned char* bytes, std::size_t count) {
+  if (pendingFailure != 0) return;
+  bindName(file, {});
+  file.memory = bytes;
+  file.memoryLeft = count;
+  file.state = FileState::Reading;
+}
+
+void openForWriting(TextFile& file, std::string_view name) {
+  if (pendingFailure != 0) return;
+  bindName(file, name);
+  bool created = false;
+  const int handle = openOrCreateForWriting(file.name.data(), created);
+  if (handle < 0) {
+    recordHostError(errno, Transfer::Writing);
+    return;
+  }
+  struct stat info;
+  if (!statusRetrying(handle, info)) return giveUp(handle, Transfer::Writing);
+  const bool regular = S_ISREG(info.st_mode);
+  // A read-only file stays untouched even for a user whom the host lets write it anyway.
+  if (S_ISDIR(info.st_mode) || (regular && !created && (info.st_mode & 0222) == 0))
+    return refuse(handle, failure::AccessDenied);
+  if (regular && !emptyRetrying(handle)) return giveUp(handle, Transfer::Writing);
+  file.handle = handle;
+  file.isDevice = !regular;
+  file.state = FileState::Writing;
+}
+
+void closeFile(TextFile& file) {
+  if (pendingFailure != 0) return;
+  if (file.state == FileState::Closed) {
+    pendingFailure = failure::FileNotOpen;
+    return;
+  }
+  const Transfer direction =
+      file.state == FileState::Writing ? Transfer::Writing : Transfer::Reading;
+  if (file.state == FileState::Writing && !file.isScreen) flushBuffer(file);
+  if (lastWrittenDevice == &file) lastWrittenDevice = nullptr;
+  // Only handles this layer opened are held, so each is released; the file is closed even when
+  // its last write failed.
+  if (file.handle >= 0 && ::close(file.handle) != 0 && errno != EINTR && pendingFailure == 0)
+    recordHostError(errno, direction);
+  file.state = FileState::Closed;
+  file.handle = -1;
+  file.position = 0;
+  file.count = 0;
+  file.memory = nullptr;
+  file.memoryLeft = 0;
+}
+
+// Reading ---------------------------------------------------------------------------------------
+
+bool atEndOfFile(TextFile& file) {
+  if (!readable(file)) return true;
+  return atContentEnd(file);
+}
+
+bool atEndOfFileAfterBlanks(TextFile& file) {
+  if (!readable(file)) return true;
+  skipBlanks(file);
+  return atContentEnd(file);
+}
+
+Text readTextLine(TextFile& file) {
+  Text line;
+  if (!readable(file)) return line;
+  unsigned char byte;
+  while (!line.full() && peekByte(file, byte) && !isLineEnd(byte) && byte != EndMark) {
+    line.append(static_cast<char>(byte));
+    ++file.position;
+  }
+  skipRestOfLine(file);
+  return line;
+}
+
+std::int32_t readIntegerLine(TextFile& file) {
+  if (!readable(file)) return 0;
+  skipBlanks(file);
+  std::int32_t value = 0;
+  unsigned char byte;
+  if (peekByte(file, byte) && byte != EndMark) {
+    std::array<char, MaxTokenLength> token;
+    std::size_t length = 0;
+    while (length < MaxTokenLength && peekByte(file, byte) && byte > Blank) {
+      token[length++] = static_cast<char>(byte);
+      ++file.position;
+    }
+    if (pendingFailure != 0) return 0;  // a failed block read ended the token
+    const std::optional<std::int32_t> number = parseInteger({token.data(), length});
+    if (!number) {
+      pendingFailure = failure::InvalidNumber;
+      return 0;
+    }
+    value = *number;
+  }
+  skipRestOfLine(file);
+  return value;
+}
+
+// Writing ---------------------------------------------------------------------------------------
+
+void writeText(TextFile& target, std::string_view text, std::int16_t width) {
+  if (writable(target)) sendWithWidth(target, text, width);
+}
+
+void writeInteger(TextFile& target, std::int32_t value, std::int16_t width) {
+  if (!writable(target)) return;
+  std::array<char, 12> digits;  // "-2147483648"
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  (void)error;
+  sendWithWidth(target, {digits.data(), static_cast<std::size_t>(end - digits.data())}, width);
+}
+
+void writeFixed(TextFile& target, Real value, std::int16_t width, std::int16_t decimals) {
+  if (!writable(target)) return;
+  const FixedText text = formatFixed(value, decimals);
+  sendWithWidth(target, text.view(), width);
+}
+
+void endLine(TextFile& target) {
+  if (writable(target)) sendText(target, "\r\n");
+}
+
+// The end of a statement ------------------------------------------------------------------------
+
+void handOverDeviceOutput() {
+  TextFile* device = lastWrittenDevice;
+  lastWrittenDevice = nullptr;
+  if (device != nullptr && pendingFailure == 0 && device->state == FileState::Writing)
+    flushBuffer(*device);
+}
+
+void forgetLastWrittenFile() {
+  lastWrittenDevice = nullptr;
+}
