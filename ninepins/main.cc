@@ -13,6 +13,7 @@
 int main() {
   startProgram();
   clearScreen();
+  stopOnFailure();
   readFirstRound();
   // Round 1 is reported on before the later rounds are read, so a fault in those files leaves
   // this report on the screen.
