@@ -100,7 +100,9 @@ int openOrCreateForWriting(const char* name, bool& created) {
   created = true;
   handle = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags);
   if (handle >= 0 || errno != EEXIST) return handle;
-  // The name is a symbolic link to nothing yet: create its target.
+  // A symbolic link to nothing yet, or a file that appeared meanwhile: open it as it is now, and
+  // treat it as an existing file.
+  created = false;
   return openRetrying(name, O_WRONLY | O_CREAT | OpenFlags);
 }
 
@@ -288,7 +290,7 @@ void openForWriting(TextFile& file, std::string_view name) {
   // A read-only file stays untouched even for a user whom the host lets write it anyway.
   if (S_ISDIR(info.st_mode) || (regular && !created && (info.st_mode & 0222) == 0))
     return refuse(handle, failure::AccessDenied);
-  if (regular && !emptyRetrying(handle)) return giveUp(handle, Transfer::Writing);
+  if (regular && !created && !emptyRetrying(handle)) return giveUp(handle, Transfer::Writing);
   file.handle = handle;
   file.isDevice = !regular;
   file.state = FileState::Writing;

@@ -438,6 +438,16 @@ TEST_F(TextFileTest, ANewFileIsWrittenWhateverTheUmask) {
   EXPECT_EQ(folder.read("new.txt"), "new");
 }
 
+TEST_F(TextFileTest, ALinkToNothingGetsItsTargetCreated) {
+  ASSERT_EQ(::symlink(folder.file("target.txt").c_str(), folder.file("link.txt").c_str()), 0);
+  TextFile file;
+  openForWriting(file, folder.file("link.txt"));
+  writeText(file, "new");
+  closeFile(file);
+  EXPECT_EQ(pendingFailure, 0);
+  EXPECT_EQ(folder.read("target.txt"), "new");
+}
+
 TEST_F(TextFileTest, ALongNameIsCutTo79Bytes) {
   const std::string path = folder.file("");
   const std::string name = path + std::string(100 - path.size(), 'n');
