@@ -66,6 +66,31 @@ void codePageText() {
   showLine("\x8b\x82\xa0|\x01\x09\x7f|");
 }
 
+// Every byte but BEL, BS, LF and CR, 32 to a line between brackets: each is a glyph of one cell.
+void everyByte() {
+  for (int first = 0; first < 256; first += 32) {
+    writeText(screen, "[");
+    for (int byte = first; byte < first + 32; ++byte) {
+      if (byte == 7 || byte == 8 || byte == 10 || byte == 13) continue;
+      char glyph = static_cast<char>(byte);
+      writeText(screen, std::string_view(&glyph, 1));
+    }
+    writeText(screen, "]");
+    endLine(screen);
+    stopOnFailure();
+  }
+}
+
+// Three thousand numbered lines, one statement each: time to interrupt the run midway.
+void manyLines() {
+  for (int number = 1; number <= 3000; ++number) {
+    writeText(screen, "line ");
+    writeInteger(screen, number);
+    endLine(screen);
+    stopOnFailure();
+  }
+}
+
 // One statement of 300 bytes: more than the screen's 128-byte buffer holds.
 void longStatement() {
   for (int block = 0; block < 10; ++block) writeText(screen, "0123456789abcdefghijklmnopqrst");
@@ -100,6 +125,8 @@ constexpr Scenario scenarios[] = {
     {"bell", bell},
     {"scroll", scrolling},
     {"codepage", codePageText},
+    {"bytes", everyByte},
+    {"many", manyLines},
     {"long", longStatement},
     {"prompt", prompt},
     {"failure", missingFile},

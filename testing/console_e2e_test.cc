@@ -121,6 +121,45 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"prompt", 20, 10, ">", 0, 2, 0}, ScreenCase{"close", 20, 10, "", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.scenario); });
 
+// The number of cells a row's text takes: its characters, a wide one counted once.
+int cellsOf(const std::string& utf8) {
+  int cells = 0;
+  for (unsigned char byte : utf8)
+    if ((byte & 0xC0) != 0x80) ++cells;
+  return cells;
+}
+
+TEST(Console, EveryOtherByteIsAGlyphOfOneCell) {
+  TerminalSession session(driver("bytes", 40, 10));
+  startAtClosingLine(session);
+  EXPECT_EQ(session.cursorRow(), 8);
+  EXPECT_EQ(session.cursorColumn(), 0);
+  for (int r = 0; r < 8; ++r) {
+    std::string row = session.row(r);
+    ASSERT_EQ(cellsOf(row), r == 0 ? 30 : 34) << "row " << r << ": " << row;
+    EXPECT_EQ(row.front(), '[') << row;
+    EXPECT_EQ(row.back(), ']') << row;
+  }
+  EXPECT_EQ(session.row(0).substr(0, 5), "[ \xE2\x98\xBA");           // 0 blank, 1 the face
+  EXPECT_NE(session.row(0).find("\xE2\x86\x90"), std::string::npos);  // 27 an arrow, no escape
+  EXPECT_EQ(session.bellCount(), 0);
+  endWithEnter(session);
+}
+
+TEST(Console, InterruptDuringOutputEndsAfterTheShownText) {
+  TerminalSession session(driver("many", 40, 10));
+  ASSERT_TRUE(session.waitForText("line"));
+  session.sendSignal(SIGINT);
+  ASSERT_TRUE(session.waitForExit()) << session.screenText();
+  EXPECT_EQ(session.exitCode(), 255);
+  EXPECT_EQ(session.row(session.cursorRow() - 1), "^C") << session.screenText();
+  EXPECT_EQ(session.cursorColumn(), 0);
+  EXPECT_TRUE(std::regex_match(session.row(session.cursorRow() - 2), std::regex("line [0-9]+")))
+      << session.screenText();
+  EXPECT_EQ(session.standardOutput(), "");
+  EXPECT_TRUE(session.modesRestored());
+}
+
 TEST(Console, StartClearsWhatWasOnTheScreen) {
   TerminalSession session(driverAfter("printf 'old text\\n\\n\\nmore' >/dev/tty", "prompt"));
   startAtClosingLine(session);
