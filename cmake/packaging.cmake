@@ -66,16 +66,17 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "triathlon and nine-pin result evaluation for the terminal")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Two small terminal programs that evaluate one sporting event each from plain text files in
-the current directory and print a short report in Hungarian.
+    "Two small terminal programs that evaluate one sporting event each from
+plain text files in the current directory and print a short report in
+Hungarian.
 .
-triathlon ranks up to ten triathlon competitors by total time, shows the podium and the
-winner's average speeds, and writes every total time and the slowest competitor of each
-discipline to result files.
+triathlon ranks up to ten triathlon competitors by total time, shows the
+podium and the winner's average speeds, and writes every total time and the
+slowest competitor of each discipline to result files.
 .
-ninepins evaluates one game of nine-pins, five players over four rounds: fault points,
-pins knocked down, the best result, eliminations and the throws that knocked down all nine
-pins.")
+ninepins evaluates one game of nine-pins, five players over four rounds:
+fault points, pins knocked down, the best result, eliminations and the
+throws that knocked down all nine pins.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
@@ -106,5 +107,5 @@ if(SPORTRESULTS_TESTS)
   set_tests_properties(packaging.manpages packaging.package_contents
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
   set_tests_properties(packaging.package_contents
-                       PROPERTIES ENVIRONMENT "CPACK=${CMAKE_CPACK_COMMAND}")
+                       PROPERTIES ENVIRONMENT "CPACK=${CMAKE_CPACK_COMMAND};CMAKE=${CMAKE_COMMAND}")
 endif()

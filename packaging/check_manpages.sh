@@ -16,6 +16,9 @@ set -uo pipefail
 source_dir=${1:?usage: check_manpages.sh SOURCE_DIR [TRIATHLON NINEPINS]}
 triathlon_program=${2:-}
 ninepins_program=${3:-}
+absolute() { [ -z "$1" ] || echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+triathlon_program=$(absolute "$triathlon_program")
+ninepins_program=$(absolute "$ninepins_program")
 
 missing_tool() {
   echo "check_manpages: $1 is not installed (Debian package $2)" >&2
@@ -206,8 +209,28 @@ check_examples() {
   run_without_terminal "$run" "$path"
   # Exit status, then the report: the last line on standard output.
   { cat "$run/status.txt"; tail -n 1 "$run/out.txt" | tr -d '\r'; } >"$actual"
+  local report segment offset unit line
+  report=$(tail -n 1 "$actual")
   for page in "$program.1" "hu/$program.1"; do
     compare_example "$page" "missing $missing" "$actual"
+    # Every report quoted in the page is this one, and the notes read its place right.
+    local other
+    other=$(grep -o 'Runtime error [0-9]\{3\} at [0-9A-F]\{4\}:[0-9A-F]\{4\}\.' \
+      "$source_dir/man/$page" | grep -vxF "$report")
+    [ -z "$other" ] || fail "$page quotes a report that the program does not give: $other"
+    if [[ "$report" =~ ^Runtime\ error\ [0-9]{3}\ at\ ([0-9A-F]{4}):([0-9A-F]{4})\.$ ]]; then
+      segment=$((16#${BASH_REMATCH[1]}))
+      offset=$((16#${BASH_REMATCH[2]}))
+      unit=$(source_units "$program" | sed -n "$((segment + 1))p")
+      case $page in
+        hu/*) line="$unit $offset. sorában" ;;
+        *) line="line $offset of $unit" ;;
+      esac
+      tr '\n' ' ' <"$source_dir/man/$page" | grep -qF "$line" ||
+        fail "$page: the notes do not read the place of '$report' as '$line'"
+    else
+      fail "$program without $missing: the last line is '$report', not a run-time report"
+    fi
   done
 }
 

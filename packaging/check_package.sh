@@ -3,7 +3,8 @@
 #
 #   check_package.sh BUILD_DIR [--install]
 #
-# Without --install (no root needed): CPack builds the package into a temporary directory; its
+# Without --install (no root needed): cmake --install must put the files under a fresh prefix;
+# CPack builds the package into a temporary directory; its
 # file list (dpkg-deb -c) must hold exactly the programs, the four gzipped manual pages and the
 # sample data with the right owners and modes; its control fields (dpkg-deb -f) must be filled
 # in, the dependencies found by dpkg-shlibdeps; its md5sums must match; the packaged pages must
@@ -28,6 +29,7 @@ missing_tool() {
 }
 cpack=${CPACK:-cpack}
 command -v "$cpack" >/dev/null || missing_tool cpack cmake
+command -v "${CMAKE:-cmake}" >/dev/null || missing_tool cmake cmake
 command -v dpkg-deb >/dev/null || missing_tool dpkg-deb dpkg
 command -v dpkg-shlibdeps >/dev/null || missing_tool dpkg-shlibdeps dpkg-dev
 command -v setsid >/dev/null || missing_tool setsid util-linux
@@ -97,6 +99,20 @@ required_files=(
   "$doc/examples/ninepins/eredm4.txt"
 )
 
+# The same files under any prefix with cmake --install.
+cmake=${CMAKE:-cmake}
+prefix=$work/prefix
+if "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  for file in "${required_files[@]}"; do
+    [ -f "$prefix/${file#./usr/}" ] || fail "cmake --install --prefix does not put ${file#./usr/} there"
+  done
+  for program in triathlon ninepins; do
+    [ -x "$prefix/bin/$program" ] || fail "cmake --install --prefix: bin/$program is not executable"
+  done
+else
+  fail "cmake --install --prefix failed:"$'\n'"$(cat "$work/install.log")"
+fi
+
 # One line per entry: mode, owner, path (a directory's path without its trailing slash).
 dpkg-deb -c "$deb" | awk '{ path = $6; sub(/\/$/, "", path); print $1, $2, path }' >"$work/list.txt"
 
@@ -119,7 +135,8 @@ while read -r mode owner path; do
     *) fail "$path is neither a file nor a directory ($mode)" ;;
   esac
   case $path in
-    . | ./usr | ./usr/bin | ./usr/share | ./usr/share/man | ./usr/share/man/* | "$doc" | "$doc"/*) ;;
+    . | ./usr | ./usr/bin | ./usr/bin/* | ./usr/share | ./usr/share/man | ./usr/share/man/*) ;;
+    "$doc" | "$doc"/*) ;;
     ./usr/share/doc) ;;
     *) fail "the package installs outside its places: $path" ;;
   esac
@@ -142,6 +159,8 @@ description=$(field Description)
 summary=$(head -n 1 <<<"$description")
 [ -n "$summary" ] && [ "${#summary}" -le 80 ] || fail "the description's first line is '$summary'"
 [ "$(wc -l <<<"$description")" -ge 3 ] || fail "the description has no long text"
+long_lines=$(awk 'length > 80' <<<"$description")
+[ -z "$long_lines" ] || fail "description lines longer than 80 characters:"$'\n'"$long_lines"
 grep -q 'triathlon' <<<"$description" && grep -q 'ninepins' <<<"$description" ||
   fail "the description does not name both programs"
 
