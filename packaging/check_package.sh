@@ -239,6 +239,10 @@ installed_by_us=true
 for file in "${required_files[@]}"; do
   [ -f "${file#.}" ] || fail "after dpkg -i ${file#.} is missing"
 done
+if [ ! -f /usr/share/man/man1/triathlon.1.gz ] &&
+  grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
+  echo "check_package: this system's dpkg is told to leave out manual pages (path-exclude)" >&2
+fi
 [ "$(command -v triathlon)" = /usr/bin/triathlon ] || fail "triathlon is not /usr/bin/triathlon on PATH"
 [ "$(command -v ninepins)" = /usr/bin/ninepins ] || fail "ninepins is not /usr/bin/ninepins on PATH"
 
