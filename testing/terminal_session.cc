@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -136,6 +137,7 @@ struct TerminalSession::State {
   int inputPipe = -1;  // without a terminal: standard input, until all of it is sent
   std::size_t inputSent = 0;
   bool masterDrainedAfterExit = false;
+  bool masterHungUp = false;
 
   std::string output;
   std::string error;
@@ -157,7 +159,8 @@ struct TerminalSession::State {
   void readPipe(int& fd, std::string& into);
   void sendInput();
   bool drained() const {
-    return reaped && outputPipe < 0 && errorPipe < 0 && (master < 0 || masterDrainedAfterExit);
+    return reaped && outputPipe < 0 && errorPipe < 0 &&
+           (master < 0 || masterHungUp || masterDrainedAfterExit);
   }
   template <typename Done>
   bool waitUntil(Done done, int timeoutMs);
@@ -180,7 +183,11 @@ void TerminalSession::State::start() {
       .moverect = nullptr,
       .movecursor = nullptr,
       .settermprop = nullptr,
-      .bell = [](void* user) { return ++static_cast<State*>(user)->bells, 1; },
+      .bell =
+          [](void* user) {
+            ++static_cast<State*>(user)->bells;
+            return 1;
+          },
       .resize = nullptr,
       .sb_pushline = nullptr,
       .sb_popline = nullptr,
@@ -292,7 +299,9 @@ void TerminalSession::State::readMaster() {
       lastTerminalOutput = Clock::now();
       continue;
     }
-    // Empty for now (EAGAIN), or the terminal hung up (EIO): nothing more is waiting.
+    // Empty for now (EAGAIN); or the terminal hung up (EIO) and nothing more will come, so it is
+    // no longer polled.
+    if (n < 0 && errno != EAGAIN && errno != EINTR) masterHungUp = true;
     return;
   }
 }
@@ -332,14 +341,14 @@ bool TerminalSession::State::pump(int timeoutMs) {
   bool wasReaped = reaped;
   pollfd fds[4];
   int count = 0;
-  for (int fd : {master, outputPipe, errorPipe, inputPipe}) {
+  for (int fd : {masterHungUp ? -1 : master, outputPipe, errorPipe, inputPipe}) {
     if (fd < 0) continue;
     fds[count++] = {fd, static_cast<short>(fd == inputPipe ? POLLOUT : POLLIN), 0};
   }
   if (count > 0 && !drained()) ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
 
   auto before = lastTerminalOutput;
-  if (master >= 0) readMaster();
+  if (master >= 0 && !masterHungUp) readMaster();
   if (outputPipe >= 0) readPipe(outputPipe, output);
   if (errorPipe >= 0) readPipe(errorPipe, error);
   if (inputPipe >= 0) sendInput();
@@ -527,7 +536,12 @@ pid_t TerminalSession::pid() const {
 ScratchDirectory::ScratchDirectory() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/session-XXXXXX";
-  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    // Without its directory a test would read and write elsewhere: stop the tests instead.
+    std::perror("scratch directory");
+    std::abort();
+  }
+  path_ = pattern;
 }
 
 namespace {

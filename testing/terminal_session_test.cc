@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xC5\x91\xE2\x98\xBA\xE2\x8C\x82", 0, 3},
         ScreenCase{"CursorAddressing", "printf 'x\\033[3;4Hy'", 20, "x\n\n   y", 2, 4},
         ScreenCase{"ClearLeavesCursorAtHome", "printf 'old\\033[H\\033[2J'", 20, "", 0, 0},
+        ScreenCase{"AllOfALargeOutputBeforeTheEnd", "seq 1 20000", 20, "19997\n19998\n19999\n20000",
+                   4, 0},
         ScreenCase{"ScrollsAtTheBottom", "printf '1\\n2\\n3\\n4\\n5\\n6'", 20, "2\n3\n4\n5\n6", 4,
                    1}),
     [](const auto& info) { return std::string(info.param.name); });
