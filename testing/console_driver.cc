@@ -3,7 +3,9 @@
 // waits at the closing keyboard line and ends with 0. An unknown scenario ends at once with 64.
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -91,6 +93,25 @@ void manyLines() {
   }
 }
 
+// Recursion without end, each level holding a kilobyte of its own: the stack runs out.
+int descend(int depth) {
+  if (depth == std::numeric_limits<int>::max()) return 0;  // never reached: the stack ends first
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return descend(depth + 1) + frame[0];
+}
+
+void stackOverflow() {
+  showLine("deep");
+  std::printf("%d", descend(0));
+}
+
+// A fault of the program's own code after some output.
+void crash() {
+  showLine("crash");
+  std::raise(SIGSEGV);
+}
+
 // One statement of 300 bytes: more than the screen's 128-byte buffer holds.
 void longStatement() {
   for (int block = 0; block < 10; ++block) writeText(screen, "0123456789abcdefghijklmnopqrst");
@@ -127,6 +148,8 @@ constexpr Scenario scenarios[] = {
     {"codepage", codePageText},
     {"bytes", everyByte},
     {"many", manyLines},
+    {"overflow", stackOverflow},
+    {"crash", crash},
     {"long", longStatement},
     {"prompt", prompt},
     {"failure", missingFile},

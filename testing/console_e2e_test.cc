@@ -304,6 +304,41 @@ TEST(Console, FailureReportOnTheScreenStartsAtTheCursor) {
   EXPECT_TRUE(session.modesRestored());
 }
 
+// A fault in the program's own code: the terminal is given back and the run is no success.
+struct FaultCase {
+  const char* name;
+  const char* scenario;
+  const char* shown;
+  friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FaultInTheProgram : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultInTheProgram, GivesTheTerminalBackAndIsNoSuccess) {
+  const FaultCase& c = GetParam();
+  TerminalSession session(driver(c.scenario, 40, 5));
+  ASSERT_TRUE(session.waitForExit()) << session.screenText();
+  EXPECT_EQ(session.screenText(), c.shown);
+  EXPECT_NE(session.exitCode(), 0);
+  EXPECT_TRUE(session.modesRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, FaultInTheProgram,
+                         testing::Values(FaultCase{"Crash", "crash", "crash"},
+                                         FaultCase{"StackOverflow", "overflow", "deep"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Known to fail: a stack overflow ends the run by the fault's signal, without the report.
+TEST(Console, DISABLED_StackOverflowIsReportedAs202) {
+  TerminalSession session(driver("overflow", 40, 5));
+  ASSERT_TRUE(session.waitForExit()) << session.screenText();
+  EXPECT_EQ(session.exitCode(), 202);
+  EXPECT_TRUE(std::regex_match(session.standardOutput(),
+                               std::regex("Runtime error 202 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << session.standardOutput();
+  EXPECT_TRUE(session.modesRestored());
+}
+
 // Signals that reach the program at the closing line end it with 255, the terminal as it was.
 struct SignalCase {
   const char* name;
