@@ -81,16 +81,16 @@ void setStopHookForTesting(StopHook hook) {
   stopHook = hook;
 }
 
-void stopOnFailure(std::source_location where) {
+void stopOnFailure(SourcePlace where) {
   handOverDeviceOutput();
   console::finishStatement();
   if (pendingFailure != 0) stopWithError(pendingFailure, where);
 }
 
-void stopWithError(std::uint16_t number, std::source_location where) {
+void stopWithError(std::uint16_t number, SourcePlace where) {
   forgetLastWrittenFile();
-  const std::uint16_t segment = segmentOf(where.file_name());
-  const std::uint16_t offset = offsetOf(where.line());
+  const std::uint16_t segment = segmentOf(where.fileName);
+  const std::uint16_t offset = offsetOf(where.line);
   if (stopHook != nullptr) {
     stopHook(number, segment, offset);
     std::abort();  // a hook must not return
@@ -109,7 +109,7 @@ void stopWithError(std::uint16_t number, std::source_location where) {
   std::exit(number);
 }
 
-Real divideReal(Real dividend, Real divisor, std::source_location where) {
+Real divideReal(Real dividend, Real divisor, SourcePlace where) {
   if (divisor == 0) stopWithError(failure::DivisionByZero, where);
   const Real quotient = dividend / divisor;
   if (!std::isfinite(quotient) || std::fabs(quotient) > LargestReal)

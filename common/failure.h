@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -18,6 +17,17 @@ extern std::uint16_t pendingFailure;
 // The running program's source files, by base name, in segment order (0000 first). Each program
 // (and each test executable) defines it; a file that is not listed reports segment FFFF.
 extern const std::span<const std::string_view> sourceUnits;
+
+// Where a statement stands in the program's source. Left out as an argument, it is the caller's
+// file and line (the builtins serve both g++ and clang, which lacks std::source_location here).
+struct SourcePlace {
+  const char* fileName;
+  std::uint32_t line;
+  static constexpr SourcePlace here(const char* fileName = __builtin_FILE(),
+                                    std::uint32_t line = __builtin_LINE()) {
+    return {fileName, line};
+  }
+};
 
 namespace failure {
 inline constexpr std::uint16_t FileNotFound = 2;
@@ -41,21 +51,18 @@ inline constexpr std::uint16_t FloatingOverflow = 205;
 
 // Ends the statement (its screen output is shown, a pending break acted on), then stops the run
 // with the report if a failure is pending.
-void stopOnFailure(std::source_location where = std::source_location::current());
+void stopOnFailure(SourcePlace where = SourcePlace::here());
 
 // Stops the run: screen output shown, terminal given back, the report on standard output, the
 // number as exit code.
-[[noreturn]] void stopWithError(std::uint16_t number,
-                                std::source_location where = std::source_location::current());
+[[noreturn]] void stopWithError(std::uint16_t number, SourcePlace where = SourcePlace::here());
 
 // Real division: a zero divisor stops with 200, a quotient beyond the range of reals with 205.
-Real divideReal(Real dividend, Real divisor,
-                std::source_location where = std::source_location::current());
+Real divideReal(Real dividend, Real divisor, SourcePlace where = SourcePlace::here());
 
 // The value as the narrower type; a value outside its range stops with 201.
 template <typename Narrow>
-Narrow keepInRange(std::int32_t value,
-                   std::source_location where = std::source_location::current()) {
+Narrow keepInRange(std::int32_t value, SourcePlace where = SourcePlace::here()) {
   if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max())
     stopWithError(failure::RangeCheck, where);
   return static_cast<Narrow>(value);

@@ -95,7 +95,7 @@ TEST_F(FailureTest, NothingPendingLetsTheRunGoOn) {
 
 TEST_F(FailureTest, APendingFailureStopsAtTheFailureTest) {
   pendingFailure = failure::FileNotFound;
-  const std::uint_least32_t line = std::source_location::current().line() + 2;
+  const std::uint_least32_t line = SourcePlace::here().line + 2;
   try {
     stopOnFailure();
   } catch (const Stopped& stopped) {

@@ -498,7 +498,7 @@ TEST_F(TextFileTest, AFullDeviceFailsAtTheEndOfTheWritingStatement) {
   writeText(file, "abc");
   endLine(file);
   EXPECT_EQ(pendingFailure, 0);  // still held
-  const std::uint_least32_t line = std::source_location::current().line() + 2;
+  const std::uint_least32_t line = SourcePlace::here().line + 2;
   try {
     stopOnFailure();
     ADD_FAILURE() << "no stop";

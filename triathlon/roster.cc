@@ -1,15 +1,12 @@
 #include "triathlon/roster.h"
 
-#include <source_location>
-
 #include "common/failure.h"
 
 namespace {
 
 // A time line: the number after any blank lines. A time that no 16-bit field holds stops the run
 // rather than being kept modulo 65536.
-std::uint16_t readSeconds(TextFile& file,
-                          std::source_location where = std::source_location::current()) {
+std::uint16_t readSeconds(TextFile& file, SourcePlace where = SourcePlace::here()) {
   std::int32_t seconds = readIntegerLine(file);
   stopOnFailure(where);
   return keepInRange<std::uint16_t>(seconds, where);
