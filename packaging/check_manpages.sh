@@ -177,6 +177,9 @@ compare_example() {
   fi
 }
 
+# A run-time report with the line part of its place left open.
+without_line() { sed -E 's/(Runtime error [0-9]{3} at [0-9A-F]{4}):[0-9A-F]{4}\./\1:..../'; }
+
 to_utf8_lines() { iconv -f CP852 -t UTF-8 "$1" | tr -d '\r'; }
 
 check_examples() {
@@ -208,25 +211,29 @@ check_examples() {
   rm -rf "$run" && cp -r "$source_dir/examples/$program" "$run" && rm "$run/$missing"
   run_without_terminal "$run" "$path"
   # Exit status, then the report: the last line on standard output.
+  # The line part of a place moves with every edit of its source file, so the pages' examples
+  # are compared on the failure number and the source file, the line being any.
   { cat "$run/status.txt"; tail -n 1 "$run/out.txt" | tr -d '\r'; } >"$actual"
-  local report segment offset unit line
+  local report segment unit line
   report=$(tail -n 1 "$actual")
   for page in "$program.1" "hu/$program.1"; do
-    compare_example "$page" "missing $missing" "$actual"
+    example_block "$source_dir/man/$page" "missing $missing" | without_line >"$work/expected-any-line.txt"
+    without_line <"$actual" >"$work/actual-any-line.txt"
+    diff -u "$work/expected-any-line.txt" "$work/actual-any-line.txt" >"$work/diff.txt" ||
+      fail "$page: the example 'missing $missing' differs from what the program does:"$'\n'"$(cat "$work/diff.txt")"
     # Every report quoted in the page is this one, and the notes read its place right.
     local other
     other=$(grep -o 'Runtime error [0-9]\{3\} at [0-9A-F]\{4\}:[0-9A-F]\{4\}\.' \
-      "$source_dir/man/$page" | grep -vxF "$report")
+      "$source_dir/man/$page" | without_line | grep -vxF "$(without_line <<<"$report")")
     [ -z "$other" ] || fail "$page quotes a report that the program does not give: $other"
     if [[ "$report" =~ ^Runtime\ error\ [0-9]{3}\ at\ ([0-9A-F]{4}):([0-9A-F]{4})\.$ ]]; then
       segment=$((16#${BASH_REMATCH[1]}))
-      offset=$((16#${BASH_REMATCH[2]}))
       unit=$(source_units "$program" | sed -n "$((segment + 1))p")
       case $page in
-        hu/*) line="$unit $offset. sorában" ;;
-        *) line="line $offset of $unit" ;;
+        hu/*) line="$unit [0-9]*\. sorában" ;;
+        *) line="line [0-9]* of $unit" ;;
       esac
-      tr '\n' ' ' <"$source_dir/man/$page" | grep -qF "$line" ||
+      tr '\n' ' ' <"$source_dir/man/$page" | grep -q "$line" ||
         fail "$page: the notes do not read the place of '$report' as '$line'"
     else
       fail "$program without $missing: the last line is '$report', not a run-time report"
