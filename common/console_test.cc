@@ -82,6 +82,7 @@ TEST(MemoryConsole, NothingIsShownAfterTheEnd) {
 // shows something, after showing it.
 void breakThenStatements(bool withScreenOutput) {
   startMemoryConsoleForTesting(80, 25);
+  std::signal(SIGINT, SIG_DFL);  // a runner started in the background may ignore it
   terminal::installSignalHandlers();
   std::raise(SIGINT);
   console::finishStatement();  // a statement without screen output passes

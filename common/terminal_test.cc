@@ -1,0 +1,151 @@
+#include "common/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+TEST(TerminalDeathTest, ClosedStandardDescriptorsGetTheNullDevice) {
+  // Without this, the first file the program opens would become standard output and receive
+  // the run-time report.
+  auto closeThenOpen = [] {
+    close(0);
+    close(1);
+    terminal::openStandardDescriptors();
+    struct stat null {};
+    struct stat out {};
+    stat("/dev/null", &null);
+    bool ok = fstat(0, &out) == 0 && out.st_rdev == null.st_rdev && fstat(1, &out) == 0 &&
+              out.st_rdev == null.st_rdev && fcntl(2, F_GETFD) != -1;
+    int file = open("/dev/zero", O_RDONLY);
+    std::_Exit(ok && file > 2 ? 0 : 1);
+  };
+  EXPECT_EXIT(closeThenOpen(), testing::ExitedWithCode(0), "");
+}
+
+TEST(Terminal, SizeDefaultsWhenNoneIsReported) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  int columns = 0;
+  int rows = 0;
+  terminal::readSize(pipeEnds[0], columns, rows);
+  EXPECT_EQ(columns, 80);
+  EXPECT_EQ(rows, 25);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+}
+
+TEST(Terminal, NoTerminalModesOnAPipe) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  EXPECT_FALSE(terminal::enterProgramModes(pipeEnds[0]));
+  terminal::restoreModes();  // nothing saved: nothing to do
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+}
+
+TEST(Terminal, WaitingForInput) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::TimedOut);
+  ASSERT_EQ(write(pipeEnds[1], "k", 1), 1);
+  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::Ready);
+  unsigned char byte = 0;
+  EXPECT_EQ(terminal::readSome(pipeEnds[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'k');
+  close(pipeEnds[1]);
+  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::Ready) << "the end";
+  EXPECT_EQ(terminal::readSome(pipeEnds[0], &byte, 1), 0);
+  close(pipeEnds[0]);
+  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::Closed);
+}
+
+TEST(Terminal, WritesEverythingThroughPartialWrites) {
+  // A full non-blocking pipe takes a little at a time; nothing may be lost or repeated.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+  std::string sent(1 << 20, '\0');
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7 % 251);
+  std::string received;
+  std::thread reader([&] {
+    char block[1000];
+    ssize_t count = 0;
+    while ((count = read(pipeEnds[0], block, sizeof block)) > 0) received.append(block, count);
+  });
+  EXPECT_TRUE(terminal::writeAll(pipeEnds[1], reinterpret_cast<const unsigned char*>(sent.data()),
+                                 sent.size()));
+  close(pipeEnds[1]);
+  reader.join();
+  close(pipeEnds[0]);
+  EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
+}
+
+TEST(TerminalDeathTest, WriteToAClosedPipeFailsWithoutKillingTheRun) {
+  auto writeToClosedPipe = [] {
+    std::signal(SIGPIPE, SIG_DFL);
+    terminal::installSignalHandlers();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) std::_Exit(2);
+    close(pipeEnds[0]);
+    const unsigned char byte = 'x';
+    std::_Exit(terminal::writeAll(pipeEnds[1], &byte, 1) ? 1 : 0);
+  };
+  EXPECT_EXIT(writeToClosedPipe(), testing::ExitedWithCode(0), "");
+}
+
+// How a signal raised during the run ends it, by how the signal was disposed of at start.
+struct SignalCase {
+  int signal;
+  bool ignoredAtStart;
+  int exitCode;  // 0: the run went on
+};
+
+void raiseDuringTheRun(const SignalCase& c) {
+  std::signal(c.signal, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
+  terminal::installSignalHandlers();
+  std::raise(c.signal);
+  std::_Exit(terminal::breakPending() ? 3 : 0);
+}
+
+TEST(TerminalDeathTest, StopSignalsEndTheRunWith255) {
+  const SignalCase cases[] = {
+      {SIGTERM, false, 255}, {SIGHUP, false, 255},
+      {SIGQUIT, false, 255}, {SIGINT, false, 3},  // only the break flag is set
+      {SIGHUP, true, 0},                          // nohup: stays ignored
+      {SIGINT, true, 0},                          // a background job: stays ignored
+  };
+  for (const SignalCase& c : cases)
+    EXPECT_EXIT(raiseDuringTheRun(c), testing::ExitedWithCode(c.exitCode), "")
+        << "signal " << c.signal << (c.ignoredAtStart ? " ignored at start" : "");
+}
+
+TEST(TerminalDeathTest, CrashesStillDieByTheirSignal) {
+  auto crash = [] {
+    std::signal(SIGSEGV, SIG_DFL);
+    terminal::installSignalHandlers();
+    std::raise(SIGSEGV);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(crash(), testing::KilledBySignal(SIGSEGV), "");
+}
+
+TEST(TerminalDeathTest, HandlersAreRemovedAtTheEnd) {
+  auto removeThenRaise = [] {
+    std::signal(SIGTERM, SIG_DFL);
+    terminal::installSignalHandlers();
+    terminal::removeSignalHandlers();
+    std::raise(SIGTERM);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(removeThenRaise(), testing::KilledBySignal(SIGTERM), "");
+}
+
+}  // namespace
