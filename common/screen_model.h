@@ -19,7 +19,7 @@ enum class ScreenEffect : std::uint8_t {
 
 class ScreenModel {
  public:
-  // A terminal larger than this is used in this part only, from its top left.
+  // A larger terminal is taken as this size: its lines wrap after MaxColumns columns.
   static constexpr int MaxColumns = 1024;
   static constexpr int MaxRows = 512;
   static constexpr unsigned char Blank = ' ';
