@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -28,6 +29,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int PollSliceMs = 10;
 // settle() gives up after this long even if the program never falls quiet.
 constexpr int SettleLimitMs = 5000;
+
+// What the address, leak and undefined-behaviour checkers of a checked build write on standard
+// error when they find a fault.
+bool holdsCheckerReport(const std::string& error) {
+  return error.find("Sanitizer") != std::string::npos ||
+         error.find(": runtime error: ") != std::string::npos;
+}
 
 int millisecondsLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -386,6 +394,10 @@ TerminalSession::~TerminalSession() {
     ::kill(s.pid, SIGKILL);
     s.reap(0);
   }
+  // A fault the checkers found fails the test that ran the program, whatever else it looked at.
+  if (s.errorPipe >= 0) s.readPipe(s.errorPipe, s.error);
+  if (holdsCheckerReport(s.error))
+    ADD_FAILURE() << "the program " << s.options.program << " met a fault:\n" << s.error;
   closeFd(s.master);
   closeFd(s.slave);
   closeFd(s.outputPipe);
