@@ -1,6 +1,5 @@
 #include "common/display_charset.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 
 #include <clocale>
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "common/cp852.h"
+#include "common/eight_bit_tables.h"
 
 namespace {
 
@@ -90,27 +90,13 @@ void DisplayCharset::useUtf8() {
 }
 
 bool DisplayCharset::useEightBit(const char* codeset) {
-  iconv_t converter = iconv_open(codeset, "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  const EightBitTable* table = findEightBitTable(codeset);
+  if (table == nullptr) return false;
+  toLocal_ = *table;
   fromLocal_.fill(None);
-  for (int byte = 0; byte < 256; ++byte) {
-    unsigned char utf8[MaxGlyphBytes];
-    std::size_t inLeft = encodeUtf8(cp852::glyphOf(static_cast<unsigned char>(byte)), utf8);
-    char* in = reinterpret_cast<char*>(utf8);
-    char local[8];
-    char* out = local;
-    std::size_t outLeft = sizeof local;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0 &&
-                     iconv(converter, nullptr, nullptr, &out, &outLeft) == 0;
-    // Only a character that is one byte of the set is shown as itself; anything else is "?".
-    bool single = converted && out - local == 1;
-    unsigned char shown = single ? static_cast<unsigned char>(local[0]) : '?';
-    toLocal_[byte] = shown;
-    if (single && byte >= 32 && shown >= 128)
-      fromLocal_[shown - 128] = static_cast<std::int16_t>(byte);
-  }
-  iconv_close(converter);
+  // A byte of the set typed back stands for the last code page 852 byte shown as it.
+  for (int byte = 32; byte < 256; ++byte)
+    if (toLocal_[byte] >= 128) fromLocal_[toLocal_[byte] - 128] = static_cast<std::int16_t>(byte);
   utf8_ = false;
   return true;
 }

@@ -33,8 +33,8 @@ class DisplayCharset {
 
   // UTF-8, the state a charset starts in.
   void useUtf8();
-  // An 8-bit character set known to iconv by `codeset`; characters it lacks are shown as "?".
-  // False, with UTF-8 kept, when iconv does not know the name.
+  // An 8-bit character set that the C library's converter knows by `codeset`; characters it
+  // lacks are shown as "?". False, with UTF-8 kept, when the converter does not know the name.
   bool useEightBit(const char* codeset);
   // The character set of the process's locale environment (see chooseCodeset).
   void useEnvironment();

@@ -1,0 +1,28 @@
+#pragma once
+
+// The character sets that the C library's converter knew when the project was built, as tables
+// from code page 852 bytes to the set's own bytes. The programs link statically, and a static
+// program cannot load the converter's modules soundly, so the conversion is done at build time.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// One name of a character set, as the converter spells it (upper case), with its table.
+struct EightBitSet {
+  const char* name;     // sorted by byte value across the list
+  std::uint16_t table;  // index into eightBitTables
+};
+
+using EightBitTable = std::array<unsigned char, 256>;
+
+// For each code page 852 byte, the set's byte that shows its glyph, or '?' when the set has no
+// single byte for it.
+extern const EightBitTable eightBitTables[];
+// Every name the converter accepts for converting to it, in strcmp order.
+extern const EightBitSet eightBitSets[];
+extern const std::size_t eightBitSetCount;
+
+// The table of the set that the converter would open for `codeset` (spelt as a locale name or
+// in any case); nullptr when the converter does not know it.
+const EightBitTable* findEightBitTable(const char* codeset);
