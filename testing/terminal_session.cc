@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +113,17 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
   return pointers;
+}
+
+// The user and group that an unprivileged program runs as.
+constexpr uid_t NobodyUser = 65534;
+constexpr gid_t NobodyGroup = 65534;
+
+// In the forked child: says why the program cannot be started and ends as a shell would.
+template <std::size_t Length>
+[[noreturn]] void childCannotStart(const char (&message)[Length]) {
+  [[maybe_unused]] ssize_t ignored = ::write(2, message, Length - 1);
+  ::_exit(127);
 }
 
 // Writes to a pipe whose reader may be gone without a SIGPIPE reaching the test process.
@@ -274,6 +287,20 @@ void TerminalSession::State::runChild(std::vector<char*>& argv, std::vector<char
   ::dup2(outWrite, 1);
   ::dup2(errWrite, 2);
   ::close_range(3, ~0U, 0);
+
+  for (const ResourceLimit& limit : options.limits) {
+    rlimit value{};
+    ::getrlimit(limit.resource, &value);
+    value.rlim_cur = limit.value;
+    if (value.rlim_max != RLIM_INFINITY && value.rlim_max < limit.value)
+      value.rlim_max = limit.value;
+    if (::setrlimit(limit.resource, &value) != 0)
+      childCannotStart("terminal session: cannot set a resource limit\n");
+  }
+  // The group first: once the user is changed, the group can no longer be.
+  if (options.unprivileged && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(NobodyGroup) != 0 || ::setuid(NobodyUser) != 0))
+    childCannotStart("terminal session: cannot run as an unprivileged user\n");
 
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;

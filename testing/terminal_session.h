@@ -6,6 +6,7 @@
 // the screen. Without a terminal it runs the program in a session of its own with standard
 // input from a string.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -13,6 +14,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// One resource limit of the program, e.g. {RLIMIT_NOFILE, 4}: its soft limit (the hard one is
+// raised to it when lower).
+struct ResourceLimit {
+  decltype(RLIMIT_NOFILE) resource;
+  rlim_t value;
+};
 
 struct SessionOptions {
   std::string program;                 // path of the executable
@@ -26,6 +34,10 @@ struct SessionOptions {
   std::vector<std::string> environment;
   bool withTerminal = true;   // false: no controlling terminal at all
   std::string standardInput;  // without a terminal: the bytes on standard input, then its end
+  std::vector<ResourceLimit> limits;  // set in the program before it starts
+  // Runs the program as user and group 65534 (nobody), without supplementary groups, when the
+  // tests run as root; a test run by any other user is unprivileged already.
+  bool unprivileged = false;
 };
 
 class TerminalSession {
