@@ -21,6 +21,7 @@ namespace {
 // The largest magnitude a real of the programs' 40-bit format holds.
 constexpr Real LargestReal = 1.7014118346046923e38;
 constexpr std::uint16_t UnlistedSegment = 0xFFFF;
+constexpr std::uint16_t UnknownOffset = 0xFFFF;
 constexpr int StandardOutput = 1;
 
 StopHook stopHook = nullptr;
@@ -75,6 +76,20 @@ class ReportText {
   std::size_t length_ = 0;
 };
 
+// The report line: "Runtime error NNN at SSSS:OOOO." and CR LF. Built in place and written with
+// a plain write, so a fault handler may use it too.
+ReportText reportOf(std::uint16_t number, std::uint16_t segment, std::uint16_t offset) {
+  ReportText report;
+  report.put("Runtime error ");
+  report.putNumber(number);
+  report.put(" at ");
+  report.putHex(segment);
+  report.put(":");
+  report.putHex(offset);
+  report.put(".\r\n");
+  return report;
+}
+
 }  // namespace
 
 void setStopHookForTesting(StopHook hook) {
@@ -96,17 +111,16 @@ void stopWithError(std::uint16_t number, SourcePlace where) {
     std::abort();  // a hook must not return
   }
   console::shutDown();
-  ReportText report;
-  report.put("Runtime error ");
-  report.putNumber(number);
-  report.put(" at ");
-  report.putHex(segment);
-  report.put(":");
-  report.putHex(offset);
-  report.put(".\r\n");
-  report.writeOut();
+  reportOf(number, segment, offset).writeOut();
   // exit, not _exit: the handlers registered at exit still run.
   std::exit(number);
+}
+
+void stopFromFaultHandler(std::uint16_t number) {
+  // The faulting statement is not known in a handler: FFFF:FFFF, a line of no listed source file,
+  // names no statement of the program.
+  reportOf(number, UnlistedSegment, UnknownOffset).writeOut();
+  ::_exit(number);
 }
 
 Real divideReal(Real dividend, Real divisor, SourcePlace where) {

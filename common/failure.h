@@ -57,6 +57,11 @@ void stopOnFailure(SourcePlace where = SourcePlace::here());
 // number as exit code.
 [[noreturn]] void stopWithError(std::uint16_t number, SourcePlace where = SourcePlace::here());
 
+// Stops the run from a fault handler, with async-signal-safe calls only: the report of `number`
+// at FFFF:FFFF (no statement can be named there) on standard output, then the process ends at
+// once with the number. The handler has given the terminal back first.
+[[noreturn]] void stopFromFaultHandler(std::uint16_t number);
+
 // Real division: a zero divisor stops with 200, a quotient beyond the range of reals with 205.
 Real divideReal(Real dividend, Real divisor, SourcePlace where = SourcePlace::here());
 

@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+
+#include "common/failure.h"
 
 namespace terminal {
 namespace {
@@ -32,6 +36,13 @@ alignas(16) std::array<unsigned char, 64 * 1024> crashStack{};
 stack_t previousStack{};
 bool stackInstalled = false;
 
+// The main stack as start-up found it: an address near its top, and how far below that it may
+// grow (its size limit, plus room for a frame that jumps past the limit). 0: no known limit, so
+// no fault is taken for a stack overflow.
+std::uintptr_t stackTop = 0;
+std::uintptr_t stackReach = 0;
+constexpr std::uintptr_t FrameSlack = 1024 * 1024;
+
 void onBreak(int) {
   breakFlag = 1;
 }
@@ -41,8 +52,27 @@ void onStop(int) {
   _exit(255);
 }
 
-void onCrash(int signal) {
+void noteStack() {
+  stackTop = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  rlimit limit{};
+  stackReach = 0;
+  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      limit.rlim_cur < stackTop - FrameSlack)
+    stackReach = static_cast<std::uintptr_t>(limit.rlim_cur) + FrameSlack;
+}
+
+// A fault of the processor at an address where only the main stack can be: the stack grew into
+// its limit. A SIGSEGV that another process or the program itself sent has no fault address.
+bool isStackOverflow(int signal, const siginfo_t* info) {
+  if (signal != SIGSEGV || info == nullptr || stackReach == 0) return false;
+  if (info->si_code != SEGV_MAPERR && info->si_code != SEGV_ACCERR) return false;
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  return address < stackTop && address >= stackTop - stackReach;
+}
+
+void onCrash(int signal, siginfo_t* info, void*) {
   restoreModes();
+  if (isStackOverflow(signal, info)) stopFromFaultHandler(failure::StackOverflow);
   // The disposition found at start (a sanitizer's handler, or the default) deals with it.
   for (std::size_t i = 0; i < handledSignals.size(); ++i)
     if (handledSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
@@ -124,6 +154,7 @@ void restoreModes() {
 
 void installSignalHandlers() {
   breakFlag = 0;
+  noteStack();
   stack_t stack{};
   stack.ss_sp = crashStack.data();
   stack.ss_size = crashStack.size();
@@ -148,8 +179,8 @@ void installSignalHandlers() {
         action.sa_handler = SIG_IGN;
         break;
       default:
-        action.sa_handler = onCrash;
-        action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+        action.sa_sigaction = onCrash;
+        action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
         break;
     }
     installed[i] = sigaction(signal, &action, nullptr) == 0;

@@ -27,8 +27,9 @@ bool enterProgramModes(int fd);
 void restoreModes();
 
 // Handlers for the run: SIGINT only sets the break flag; SIGTERM, SIGHUP and SIGQUIT end the run
-// with exit code 255 and crashes die by their signal, each after the modes are restored; SIGPIPE
-// is ignored. A stop signal ignored at start stays ignored.
+// with exit code 255, a stack overflow with the report of 202, and other crashes die by their
+// signal, each after the modes are restored; SIGPIPE is ignored. A stop signal ignored at start
+// stays ignored. Called on the main stack, near its top.
 void installSignalHandlers();
 // Puts back the dispositions found at start.
 void removeSignalHandlers();

@@ -112,6 +112,13 @@ void crash() {
   std::raise(SIGSEGV);
 }
 
+// A write through a null pointer: a fault far from the stack.
+void nullPointer() {
+  showLine("null");
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
 // One statement of 300 bytes: more than the screen's 128-byte buffer holds.
 void longStatement() {
   for (int block = 0; block < 10; ++block) writeText(screen, "0123456789abcdefghijklmnopqrst");
@@ -150,6 +157,7 @@ constexpr Scenario scenarios[] = {
     {"many", manyLines},
     {"overflow", stackOverflow},
     {"crash", crash},
+    {"null", nullPointer},
     {"long", longStatement},
     {"prompt", prompt},
     {"failure", missingFile},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <functional>
@@ -328,16 +329,42 @@ INSTANTIATE_TEST_SUITE_P(Console, FaultInTheProgram,
                                          FaultCase{"StackOverflow", "overflow", "deep"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Known to fail: a stack overflow ends the run by the fault's signal, without the report.
-TEST(Console, DISABLED_StackOverflowIsReportedAs202) {
-  TerminalSession session(driver("overflow", 40, 5));
+// A stack overflow is reported as 202 at FFFF:FFFF, the place of no statement, under the usual
+// stack limit and under a small one; any other fault dies by its signal, without a report.
+struct OverflowCase {
+  const char* name;
+  const char* scenario;
+  rlim_t stackLimit;  // 0: as the tests run
+  int exitCode;       // -1: killed by `signal`
+  int signal;
+  const char* report;
+  friend void PrintTo(const OverflowCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FaultEnding : public testing::TestWithParam<OverflowCase> {};
+
+TEST_P(FaultEnding, OverflowReports202OtherFaultsDieByTheirSignal) {
+  const OverflowCase& c = GetParam();
+  SessionOptions options = driver(c.scenario, 40, 5);
+  options.limits = {{RLIMIT_CORE, 0}};
+  if (c.stackLimit != 0) options.limits.push_back({RLIMIT_STACK, c.stackLimit});
+  TerminalSession session(options);
   ASSERT_TRUE(session.waitForExit()) << session.screenText();
-  EXPECT_EQ(session.exitCode(), 202);
-  EXPECT_TRUE(std::regex_match(session.standardOutput(),
-                               std::regex("Runtime error 202 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << session.standardOutput();
+  EXPECT_EQ(session.exitCode(), c.exitCode);
+  EXPECT_EQ(session.termSignal(), c.signal);
+  EXPECT_EQ(session.standardOutput(), c.report);
   EXPECT_TRUE(session.modesRestored());
 }
+
+INSTANTIATE_TEST_SUITE_P(Console, FaultEnding,
+                         testing::Values(OverflowCase{"StackOverflow", "overflow", 0, 202, 0,
+                                                      "Runtime error 202 at FFFF:FFFF.\r\n"},
+                                         OverflowCase{"StackOverflowOnASmallStack", "overflow",
+                                                      256 * 1024, 202, 0,
+                                                      "Runtime error 202 at FFFF:FFFF.\r\n"},
+                                         OverflowCase{"RaisedFault", "crash", 0, -1, SIGSEGV, ""},
+                                         OverflowCase{"NullPointer", "null", 0, -1, SIGSEGV, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Signals that reach the program at the closing line end it with 255, the terminal as it was.
 struct SignalCase {
