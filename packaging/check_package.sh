@@ -34,6 +34,7 @@ command -v dpkg-deb >/dev/null || missing_tool dpkg-deb dpkg
 command -v dpkg-shlibdeps >/dev/null || missing_tool dpkg-shlibdeps dpkg-dev
 command -v setsid >/dev/null || missing_tool setsid util-linux
 command -v gzip >/dev/null || missing_tool gzip gzip
+command -v readelf >/dev/null || missing_tool readelf binutils
 
 failures=0
 fail() {
@@ -152,8 +153,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Priority)" = optional ] || fail "Priority is '$(field Priority)', not optional"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
   fail "Maintainer is '$(field Maintainer)', not 'Name <address>'"
-[[ "$(field Depends)" =~ (^|, )libc6\ \(\>=\ [0-9] ]] ||
-  fail "Depends is '$(field Depends)': the C library found by dpkg-shlibdeps is missing"
+# dpkg-shlibdeps names the C library for programs linked against the shared one, and nothing for
+# programs linked statically.
+if readelf -l "$prefix/bin/triathlon" "$prefix/bin/ninepins" 2>/dev/null | grep -q 'interpreter'; then
+  [[ "$(field Depends)" =~ (^|, )libc6\ \(\>=\ [0-9] ]] ||
+    fail "Depends is '$(field Depends)': the C library found by dpkg-shlibdeps is missing"
+else
+  [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)', but the programs are static"
+fi
 [[ "$(field Installed-Size)" =~ ^[0-9]+$ ]] || fail "Installed-Size is '$(field Installed-Size)'"
 description=$(field Description)
 summary=$(head -n 1 <<<"$description")
