@@ -1,0 +1,199 @@
+#include "testing/program_runs.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int RunLimitMs = 5000;
+constexpr int QuietAtClosingLineMs = 150;
+
+int millisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+bool pastDeadline(Clock::time_point deadline) {
+  return Clock::now() >= deadline;
+}
+
+void pause(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace
+
+const ProgramUnderTest& triathlonProgram() {
+  static const ProgramUnderTest program{
+      "triathlon",
+      TRIATHLON_PROGRAM,
+      TRIATHLON_EXAMPLES,
+      {"triatlon.be"},
+      {"triatlon.ki", "reszer.ki"},
+      "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.",
+  };
+  return program;
+}
+
+const ProgramUnderTest& ninepinsProgram() {
+  static const ProgramUnderTest program{
+      "ninepins",
+      NINEPINS_PROGRAM,
+      NINEPINS_EXAMPLES,
+      {"eredm1.txt", "eredm2.txt", "eredm3.txt", "eredm4.txt"},
+      {},
+      "Eva  1. k\xC3\xB6r,  4. k\xC3\xB6r",
+  };
+  return program;
+}
+
+std::string sampleInput(const ProgramUnderTest& program, std::string_view name) {
+  std::ifstream in(std::string(program.examples) + "/" + std::string(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void copySampleInputs(const ProgramUnderTest& program, const ScratchDirectory& directory) {
+  for (const std::string& name : program.inputs) directory.write(name, sampleInput(program, name));
+}
+
+std::string fileState(const ScratchDirectory& directory, std::string_view name) {
+  const std::string path = directory.file(name);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return "absent";
+  if (S_ISDIR(info.st_mode)) return "directory";
+  if (S_ISFIFO(info.st_mode)) return "fifo";
+  if (S_ISLNK(info.st_mode)) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    return "link to " + std::string(target, length > 0 ? static_cast<std::size_t>(length) : 0);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "unreadable";
+  return "holds " +
+         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> fileStates(const ProgramUnderTest& program,
+                                              const ScratchDirectory& directory) {
+  std::map<std::string, std::string> states;
+  for (const std::string& name : program.inputs) states[name] = fileState(directory, name);
+  for (const std::string& name : program.results) states[name] = fileState(directory, name);
+  return states;
+}
+
+RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& directory,
+                    SessionOptions options) {
+  if (options.program.empty()) options.program = program.path;
+  options.workingDirectory = directory.path();
+  RunOutcome outcome;
+  {
+    TerminalSession session(options);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(RunLimitMs);
+    // At the closing line: the sample's last text is shown, or (for other data) the screen has
+    // stayed still a while and the program waits for a key.
+    while (!session.exited() && !pastDeadline(deadline)) {
+      const bool lastTextShown = session.screenText().find(program.lastText) != std::string::npos;
+      session.settle(lastTextShown ? 30 : QuietAtClosingLineMs);
+      if (session.exited()) break;
+      if (lastTextShown || waitUntilBlocked(session.pid(), 0)) {
+        outcome.waitedForEnter = true;
+        session.type("\r");
+        break;
+      }
+    }
+    outcome.ended = session.waitForExit(millisecondsLeft(deadline));
+    outcome.screen = session.screenText();
+    outcome.exitCode = session.exitCode();
+    outcome.signal = session.termSignal();
+    outcome.standardOutput = session.standardOutput();
+    outcome.modesRestored = session.modesRestored();
+  }
+  outcome.files = fileStates(program, directory);
+  return outcome;
+}
+
+void makeFifo(const ScratchDirectory& directory, std::string_view name) {
+  ::unlink(directory.file(name).c_str());
+  ::mkfifo(directory.file(name).c_str(), 0644);
+}
+
+int openFifoForWriting(const std::string& path, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    // Without a reader the open fails at once (ENXIO) instead of waiting without end.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    if (errno != ENXIO || pastDeadline(deadline)) return -1;
+    pause(1);
+  }
+}
+
+bool writeToFifo(int fd, std::string_view bytes) {
+  // A reader that stops early must not kill the tests with SIGPIPE: the write fails instead.
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeOnly, nullptr);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (!bytes.empty()) {
+    const timespec noWait{};
+    while (sigtimedwait(&pipeOnly, nullptr, &noWait) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+  return bytes.empty();
+}
+
+FifoFeeder::FifoFeeder(std::string path, std::string bytes)
+    : thread_([path = std::move(path), bytes = std::move(bytes)] {
+        const int fd = openFifoForWriting(path);
+        if (fd < 0) return;
+        writeToFifo(fd, bytes);
+        ::close(fd);
+      }) {}
+
+FifoFeeder::~FifoFeeder() {
+  thread_.join();
+}
+
+bool waitUntilBlocked(pid_t pid, int timeoutMs) {
+  const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    std::ifstream in(statPath);
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const std::size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S')
+      return true;
+    if (pastDeadline(deadline)) return false;
+    pause(2);
+  }
+}
+
+std::string reportPattern(int number) {
+  char start[32];
+  std::snprintf(start, sizeof start, "Runtime error %03d at ", number);
+  // A segment of FFFF names no source file of the program.
+  return std::string(start) + "(?!FFFF)[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
+}

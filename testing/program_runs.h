@@ -1,0 +1,83 @@
+#pragma once
+
+// Runs of the two built programs for the fault and exit tests: each program's files, a scratch
+// directory with its sample data, a run to its end with all that the run leaves behind, and
+// FIFOs fed while a program reads them.
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "testing/terminal_session.h"
+
+struct ProgramUnderTest {
+  const char* name;
+  const char* path;
+  const char* examples;              // the directory of its sample data
+  std::vector<std::string> inputs;   // the files it reads
+  std::vector<std::string> results;  // the files it writes
+  const char* lastText;              // shown last before the closing line (UTF-8)
+};
+
+const ProgramUnderTest& triathlonProgram();
+const ProgramUnderTest& ninepinsProgram();
+
+// The program's sample inputs, byte for byte.
+std::string sampleInput(const ProgramUnderTest& program, std::string_view name);
+void copySampleInputs(const ProgramUnderTest& program, const ScratchDirectory& directory);
+
+// What a file of the directory is: "absent", "directory", "link to TARGET", "fifo", or
+// "holds BYTES"; a file that cannot be read is "unreadable".
+std::string fileState(const ScratchDirectory& directory, std::string_view name);
+// The state of every input and result file of the program.
+std::map<std::string, std::string> fileStates(const ProgramUnderTest& program,
+                                              const ScratchDirectory& directory);
+
+struct RunOutcome {
+  std::string screen;
+  bool waitedForEnter = false;  // reached the closing line and was given Enter there
+  bool ended = false;           // within the time allowed
+  int exitCode = -1;
+  int signal = 0;
+  std::string standardOutput;
+  bool modesRestored = false;
+  std::map<std::string, std::string> files;  // after the run
+};
+
+// Runs the program in `directory`: a run that comes to its closing line gets Enter; any other is
+// looked at once it has ended. The working directory is set here, and the program unless the
+// options name another copy of it.
+RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& directory,
+                    SessionOptions options = {});
+
+// Makes a FIFO in the directory in place of the file `name`.
+void makeFifo(const ScratchDirectory& directory, std::string_view name);
+
+// Opens a FIFO for writing once a reader has it open; -1 if none has within `timeoutMs`.
+int openFifoForWriting(const std::string& path, int timeoutMs = 5000);
+// Writes all of the bytes; false once the reader is gone.
+bool writeToFifo(int fd, std::string_view bytes);
+
+// Feeds a FIFO from a thread of its own: opens it when the program does, writes the bytes and
+// closes it, giving up when no reader comes in time.
+class FifoFeeder {
+ public:
+  FifoFeeder(std::string path, std::string bytes);
+  ~FifoFeeder();  // waits for the thread
+  FifoFeeder(const FifoFeeder&) = delete;
+  FifoFeeder& operator=(const FifoFeeder&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
+// Waits until the process sleeps in a call (a read that waits for data); false after `timeoutMs`.
+bool waitUntilBlocked(pid_t pid, int timeoutMs = 3000);
+
+// The run-time report of `number` at a statement of the program (not the fault handler's
+// FFFF:FFFF), as a regular expression.
+std::string reportPattern(int number);
