@@ -42,6 +42,7 @@ const ProgramUnderTest& triathlonProgram() {
       TRIATHLON_EXAMPLES,
       {"triatlon.be"},
       {"triatlon.ki", "reszer.ki"},
+      "1. helyezett: Versenyz\xC5\x91 B",
       "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.",
   };
   return program;
@@ -54,6 +55,7 @@ const ProgramUnderTest& ninepinsProgram() {
       NINEPINS_EXAMPLES,
       {"eredm1.txt", "eredm2.txt", "eredm3.txt", "eredm4.txt"},
       {},
+      "Az els\xC5\x91 k\xC3\xB6rben hibapontot kapott j\xC3\xA1t\xC3\xA9kosok:",
       "Eva  1. k\xC3\xB6r,  4. k\xC3\xB6r",
   };
   return program;

@@ -20,7 +20,8 @@ struct ProgramUnderTest {
   const char* examples;              // the directory of its sample data
   std::vector<std::string> inputs;   // the files it reads
   std::vector<std::string> results;  // the files it writes
-  const char* lastText;              // shown last before the closing line (UTF-8)
+  const char* firstText;             // the sample run's first screen row (UTF-8)
+  const char* lastText;              // shown last before the sample run's closing line
 };
 
 const ProgramUnderTest& triathlonProgram();

@@ -1,0 +1,231 @@
+// Every way a run of either program ends, end to end: its exit code or signal, what it adds to the
+// screen and to standard output, the terminal's modes afterwards compared with those before, and
+// its input files, which no ending changes.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <map>
+#include <ostream>
+#include <regex>
+#include <string>
+
+#include "testing/program_runs.h"
+
+namespace {
+
+// A run of the program on its sample data in a scratch directory; crashes leave no core file.
+class ProgramRun {
+ public:
+  explicit ProgramRun(const ProgramUnderTest& program, void (*prepare)(const ScratchDirectory&))
+      : program_(program) {
+    copySampleInputs(program, directory_);
+    if (prepare) prepare(directory_);
+    before_ = fileStates(program, directory_);
+  }
+
+  SessionOptions options() const {
+    SessionOptions options;
+    options.program = program_.path;
+    options.workingDirectory = directory_.path();
+    options.limits = {{RLIMIT_CORE, 0}};
+    return options;
+  }
+  std::string fifo(const std::string& name) const {
+    makeFifo(directory_, name);
+    return directory_.file(name);
+  }
+  void expectInputsUnchanged() const {
+    const std::map<std::string, std::string> after = fileStates(program_, directory_);
+    for (const std::string& input : program_.inputs)
+      EXPECT_EQ(after.at(input), before_.at(input)) << input;
+  }
+
+ private:
+  const ProgramUnderTest& program_;
+  ScratchDirectory directory_;
+  std::map<std::string, std::string> before_;
+};
+
+// What an ending adds to the screen of the closing line.
+enum class Shown : std::uint8_t {
+  Nothing,    // the screen stays as it was
+  LineEnd,    // Enter: the cursor goes to the next line
+  BreakEcho,  // "^C" on the line under the last text
+};
+
+struct EndingCase {
+  const char* name;
+  void (*end)(TerminalSession&);
+  int exitCode;  // -1: killed by `signal`
+  int signal;
+  Shown shown;
+  bool modesVisible;  // false once the terminal itself is gone
+
+  friend void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+template <int Signal>
+void sendSignal(TerminalSession& session) {
+  session.sendSignal(Signal);
+}
+
+const EndingCase endingCases[] = {
+    {"Enter", [](TerminalSession& s) { s.type("\r"); }, 0, 0, Shown::LineEnd, true},
+    {"InterruptKey", [](TerminalSession& s) { s.type("\x03"); }, 255, 0, Shown::BreakEcho, true},
+    {"Interrupt", sendSignal<SIGINT>, 255, 0, Shown::BreakEcho, true},
+    {"Terminate", sendSignal<SIGTERM>, 255, 0, Shown::Nothing, true},
+    {"HangUp", sendSignal<SIGHUP>, 255, 0, Shown::Nothing, true},
+    {"Quit", sendSignal<SIGQUIT>, 255, 0, Shown::Nothing, true},
+    {"TerminalCloses", [](TerminalSession& s) { s.closeTerminal(); }, 255, 0, Shown::Nothing,
+     false},
+    // Sent from outside, not a fault of the program's own: no report of 202, the same signal.
+    {"SegmentationFault", sendSignal<SIGSEGV>, -1, SIGSEGV, Shown::Nothing, true},
+    {"Abort", sendSignal<SIGABRT>, -1, SIGABRT, Shown::Nothing, true},
+};
+
+struct EndingAtProgram {
+  const ProgramUnderTest& (*program)();
+  EndingCase ending;
+};
+
+class EndingAtTheClosingLine : public testing::TestWithParam<EndingAtProgram> {};
+
+TEST_P(EndingAtTheClosingLine, EndsAsItShouldAndGivesTheTerminalBack) {
+  const ProgramUnderTest& program = GetParam().program();
+  const EndingCase& c = GetParam().ending;
+  ProgramRun run(program, nullptr);
+  TerminalSession session(run.options());
+  ASSERT_TRUE(session.waitForText(program.lastText)) << session.screenText();
+  session.settle(50);
+  ASSERT_FALSE(session.exited());
+  const std::string screen = session.screenText();
+  const int row = session.cursorRow();
+
+  c.end(session);
+  ASSERT_TRUE(session.waitForExit()) << "the run must not hang";
+  EXPECT_EQ(session.exitCode(), c.exitCode);
+  EXPECT_EQ(session.termSignal(), c.signal);
+  EXPECT_EQ(session.standardOutput(), "");
+  if (c.modesVisible) {
+    EXPECT_TRUE(session.modesRestored());
+    EXPECT_EQ(session.screenText(), c.shown == Shown::BreakEcho ? screen + "\n^C" : screen);
+    EXPECT_EQ(session.cursorRow(), c.shown == Shown::Nothing ? row : row + 1);
+  }
+  run.expectInputsUnchanged();
+}
+
+std::vector<EndingAtProgram> everyEndingOfBoth() {
+  std::vector<EndingAtProgram> cases;
+  for (const auto program : {triathlonProgram, ninepinsProgram})
+    for (const EndingCase& ending : endingCases) cases.push_back({program, ending});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitPaths, EndingAtTheClosingLine, testing::ValuesIn(everyEndingOfBoth()),
+                         [](const auto& info) {
+                           return std::string(info.param.program().name) + "_" +
+                                  info.param.ending.name;
+                         });
+
+// A failure report: the terminal is given back before the report is written.
+TEST(ExitPaths, AReportGivesTheTerminalBack) {
+  struct Case {
+    const ProgramUnderTest& (*program)();
+    void (*prepare)(const ScratchDirectory&);
+    int exitCode;
+  };
+  const Case cases[] = {
+      {triathlonProgram,
+       [](const ScratchDirectory& d) { d.write("triatlon.be", "A\r\n15:00\r\n"); }, 106},
+      {ninepinsProgram, [](const ScratchDirectory& d) { ::unlink(d.file("eredm3.txt").c_str()); },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program().name);
+    ProgramRun run(c.program(), c.prepare);
+    TerminalSession session(run.options());
+    ASSERT_TRUE(session.waitForExit());
+    EXPECT_EQ(session.exitCode(), c.exitCode);
+    EXPECT_TRUE(std::regex_match(session.standardOutput(), std::regex(reportPattern(c.exitCode))))
+        << session.standardOutput();
+    EXPECT_TRUE(session.modesRestored());
+    run.expectInputsUnchanged();
+  }
+}
+
+// A signal while the program waits in the read of its first input, a FIFO that has given part of
+// the file so far.
+struct ReadingCase {
+  const char* name;
+  int signal;
+  int exitCode;  // -1: killed by the signal
+  bool goesOn;   // the run reads the rest and stops after its next screen output
+
+  friend void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const ReadingCase readingCases[] = {
+    {"Interrupt", SIGINT, 255, true},
+    {"Terminate", SIGTERM, 255, false},
+    {"HangUp", SIGHUP, 255, false},
+    {"SegmentationFault", SIGSEGV, -1, false},
+};
+
+struct ReadingAtProgram {
+  const ProgramUnderTest& (*program)();
+  ReadingCase reading;
+};
+
+class SignalWhileReading : public testing::TestWithParam<ReadingAtProgram> {};
+
+TEST_P(SignalWhileReading, EndsAsItShouldAndGivesTheTerminalBack) {
+  const ProgramUnderTest& program = GetParam().program();
+  const ReadingCase& c = GetParam().reading;
+  ProgramRun run(program, nullptr);
+  const std::string& input = program.inputs.front();
+  const std::string bytes = sampleInput(program, input);
+  const std::string fifo = run.fifo(input);
+  TerminalSession session(run.options());
+
+  const int writer = openFifoForWriting(fifo);
+  ASSERT_GE(writer, 0) << "the program never opened its input";
+  const std::size_t part = bytes.size() / 2;
+  ASSERT_TRUE(writeToFifo(writer, bytes.substr(0, part)));
+  session.settle(30);
+  ASSERT_TRUE(waitUntilBlocked(session.pid())) << "the program does not wait for the rest";
+  session.sendSignal(c.signal);
+  if (c.goesOn) {
+    // The break waits for the next screen output, which needs the rest of the file.
+    session.settle(100);
+    EXPECT_FALSE(session.exited());
+    EXPECT_EQ(session.screenText(), "");
+    EXPECT_TRUE(writeToFifo(writer, bytes.substr(part)));
+  } else {
+    ASSERT_TRUE(session.waitForExit());
+  }
+  ::close(writer);
+
+  ASSERT_TRUE(session.waitForExit()) << session.screenText();
+  EXPECT_EQ(session.exitCode(), c.exitCode);
+  EXPECT_EQ(session.termSignal(), c.exitCode == -1 ? c.signal : 0);
+  EXPECT_EQ(session.screenText(), c.goesOn ? std::string(program.firstText) + "\n^C" : "");
+  EXPECT_EQ(session.standardOutput(), "");
+  EXPECT_TRUE(session.modesRestored());
+}
+
+std::vector<ReadingAtProgram> everyReadingCaseOfBoth() {
+  std::vector<ReadingAtProgram> cases;
+  for (const auto program : {triathlonProgram, ninepinsProgram})
+    for (const ReadingCase& reading : readingCases) cases.push_back({program, reading});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitPaths, SignalWhileReading, testing::ValuesIn(everyReadingCaseOfBoth()),
+                         [](const auto& info) {
+                           return std::string(info.param.program().name) + "_" +
+                                  info.param.reading.name;
+                         });
+
+}  // namespace
