@@ -106,14 +106,16 @@ RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& dir
     // At the closing line: the sample's last text is shown, or (for other data) the screen has
     // stayed still a while and the program waits for a key.
     while (!session.exited() && !pastDeadline(deadline)) {
-      const bool lastTextShown = session.screenText().find(program.lastText) != std::string::npos;
-      session.settle(lastTextShown ? 30 : QuietAtClosingLineMs);
+      session.settle(30);
       if (session.exited()) break;
-      if (lastTextShown || waitUntilBlocked(session.pid(), 0)) {
-        outcome.waitedForEnter = true;
-        session.type("\r");
-        break;
+      if (session.screenText().find(program.lastText) == std::string::npos) {
+        if (!waitUntilBlocked(session.pid(), 0)) continue;
+        session.settle(QuietAtClosingLineMs);
+        if (session.exited() || !waitUntilBlocked(session.pid(), 0)) continue;
       }
+      outcome.waitedForEnter = true;
+      session.type("\r");
+      break;
     }
     outcome.ended = session.waitForExit(millisecondsLeft(deadline));
     outcome.screen = session.screenText();
