@@ -112,11 +112,14 @@ void crash() {
   std::raise(SIGSEGV);
 }
 
-// A write through a null pointer: a fault far from the stack.
-void nullPointer() {
+// A write through a null pointer: a fault far from the stack. It must reach the runtime as the
+// hardware fault it is, so a checked build does not test the pointer first.
+__attribute__((no_sanitize("null"))) void nullPointer() {
   showLine("null");
   volatile int* volatile nowhere = nullptr;
-  *nowhere = 1;
+  // The fault is the point of the scenario.
+  // cppcheck-suppress nullPointer
+  *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference)
 }
 
 // One statement of 300 bytes: more than the screen's 128-byte buffer holds.
