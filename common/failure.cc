@@ -63,11 +63,11 @@ class ReportText {
     const char* next = bytes_.data();
     std::size_t left = length_;
     while (left > 0) {
-      const ssize_t put = ::write(StandardOutput, next, left);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return;
-      next += put;
-      left -= static_cast<std::size_t>(put);
+      const ssize_t written = ::write(StandardOutput, next, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return;
+      next += written;
+      left -= static_cast<std::size_t>(written);
     }
   }
 
