@@ -109,7 +109,7 @@ int openOrCreateForWriting(const char* name, bool& created) {
 
 // Whether an operation may go on: nothing does while a failure is pending, and a file in another
 // state records `otherwise`.
-bool isUsable(TextFile& file, FileState needed, std::uint16_t otherwise) {
+bool isUsable(const TextFile& file, FileState needed, std::uint16_t otherwise) {
   if (pendingFailure != 0) return false;
   if (file.state == needed) return true;
   pendingFailure = otherwise;
