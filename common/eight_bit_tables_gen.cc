@@ -21,7 +21,8 @@ using Table = std::array<unsigned char, 256>;
 // The names of `iconv --list`, without their "//".
 std::vector<std::string> listedNames() {
   std::vector<std::string> names;
-  FILE* list = popen("iconv --list", "r");
+  // A fixed command of the build machine's own tools; nothing from outside reaches it.
+  FILE* list = popen("iconv --list", "r");  // NOLINT(cert-env33-c)
   if (list == nullptr) return names;
   std::string name;
   for (int c = std::fgetc(list);; c = std::fgetc(list)) {
