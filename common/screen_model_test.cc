@@ -20,6 +20,7 @@ std::string rowText(int row) {
 
 std::vector<std::string> screenRows() {
   std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(model.rows()));
   for (int row = 0; row < model.rows(); ++row) rows.push_back(rowText(row));
   return rows;
 }

@@ -464,6 +464,11 @@ TEST_F(TextFileTest, ACharacterDeviceGetsItsBytesAtTheEndOfTheStatement) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
+  // Closed however the test ends: a failed assertion returns early.
+  const struct CloseAtEnd {
+    int fd;
+    ~CloseAtEnd() { ::close(fd); }
+  } closeReader{reader};
   TextFile file;
   openForWriting(file, fifo);
   ASSERT_EQ(pendingFailure, 0);
@@ -474,7 +479,6 @@ TEST_F(TextFileTest, ACharacterDeviceGetsItsBytesAtTheEndOfTheStatement) {
   stopOnFailure();
   EXPECT_EQ(std::string(got, ::read(reader, got, sizeof got)), "abc\r\n");
   closeFile(file);
-  ::close(reader);
   EXPECT_EQ(pendingFailure, 0);
 }
 

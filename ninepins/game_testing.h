@@ -54,6 +54,7 @@ inline void startScreen(int columns = 80) {
 // Rows 0 to count - 1 of the memory screen, trailing blanks removed.
 inline std::vector<std::string> screenRows(int count) {
   std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(count));
   for (int row = 0; row < count; ++row) rows.push_back(memoryScreenRow(row));
   return rows;
 }

@@ -64,11 +64,11 @@ TEST_P(PinTotals, TotalsThenBestResult) {
   std::vector<std::string> expected = {TotalsHeading};
   for (int player = 1; player <= PlayerCount; ++player) {
     EXPECT_EQ(pinTotals[player], c.totals[player - 1]) << "player " << player;
-    expected.push_back(std::string(sampleNames[player - 1]) + "  " +
-                       std::to_string(c.totals[player - 1]));
+    expected.emplace_back(std::string(sampleNames[player - 1]) + "  " +
+                          std::to_string(c.totals[player - 1]));
   }
-  expected.push_back(BestHeading);
-  expected.push_back(c.bestLine);
+  expected.emplace_back(BestHeading);
+  expected.emplace_back(c.bestLine);
   expectScreenLines(expected);
 }
 

@@ -30,7 +30,7 @@ SessionOptions driver(std::string scenario, int columns = 20, int rows = 10) {
 
 // The driver started by a shell that first runs `before`, for what a program finds on its
 // terminal or how its standard output is set up.
-SessionOptions driverAfter(std::string before, std::string scenario) {
+SessionOptions driverAfter(const std::string& before, const std::string& scenario) {
   SessionOptions options = driver("", 40, 10);
   options.program = "/bin/sh";
   options.arguments = {"-c", before + "; exec " CONSOLE_DRIVER " " + scenario};

@@ -19,7 +19,7 @@ SessionOptions shell(std::string script) {
 }
 
 // A script whose standard output goes to the terminal, as a program that writes to its screen.
-SessionOptions onScreen(std::string script, int columns = 80, int rows = 25) {
+SessionOptions onScreen(const std::string& script, int columns = 80, int rows = 25) {
   SessionOptions options = shell("exec >/dev/tty; " + script);
   options.columns = columns;
   options.rows = rows;

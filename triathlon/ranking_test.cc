@@ -45,8 +45,8 @@ std::vector<std::string> rankedNames(std::initializer_list<Entry> entries, std::
   for (const Entry& each : entries) table[position++] = competitor(each.name, 0, 0, 0, each.total);
   sortByTotal(count, table);
   std::vector<std::string> names;
-  for (position = 1; position <= entries.size(); ++position)
-    names.emplace_back(table[position].name.view());
+  for (std::size_t ranked = 1; ranked <= entries.size(); ++ranked)
+    names.emplace_back(table[ranked].name.view());
   return names;
 }
 
