@@ -10,6 +10,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "testing/program_runs.h"
 
@@ -46,6 +47,33 @@ class ProgramRun {
   const ProgramUnderTest& program_;
   ScratchDirectory directory_;
   std::map<std::string, std::string> before_;
+};
+
+// One case for one of the programs; each table runs for both.
+template <typename Case>
+struct AtProgram {
+  const ProgramUnderTest& (*program)();
+  Case c;
+
+  friend void PrintTo(const AtProgram& p, std::ostream* out) {
+    *out << p.program().name << " " << p.c.name;
+  }
+};
+
+template <typename Case, std::size_t Count>
+std::vector<AtProgram<Case>> forBothPrograms(const Case (&cases)[Count]) {
+  std::vector<AtProgram<Case>> pairs;
+  for (const auto program : {triathlonProgram, ninepinsProgram})
+    for (const Case& c : cases) pairs.push_back({program, c});
+  return pairs;
+}
+
+// The test's name: the program's and the case's.
+struct ProgramAndCaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return std::string(info.param.program().name) + "_" + info.param.c.name;
+  }
 };
 
 // What an ending adds to the screen of the closing line.
@@ -85,16 +113,11 @@ const EndingCase endingCases[] = {
     {"Abort", sendSignal<SIGABRT>, -1, SIGABRT, Shown::Nothing, true},
 };
 
-struct EndingAtProgram {
-  const ProgramUnderTest& (*program)();
-  EndingCase ending;
-};
-
-class EndingAtTheClosingLine : public testing::TestWithParam<EndingAtProgram> {};
+class EndingAtTheClosingLine : public testing::TestWithParam<AtProgram<EndingCase>> {};
 
 TEST_P(EndingAtTheClosingLine, EndsAsItShouldAndGivesTheTerminalBack) {
   const ProgramUnderTest& program = GetParam().program();
-  const EndingCase& c = GetParam().ending;
+  const EndingCase& c = GetParam().c;
   ProgramRun run(program, nullptr);
   TerminalSession session(run.options());
   ASSERT_TRUE(session.waitForText(program.lastText)) << session.screenText();
@@ -116,18 +139,8 @@ TEST_P(EndingAtTheClosingLine, EndsAsItShouldAndGivesTheTerminalBack) {
   run.expectInputsUnchanged();
 }
 
-std::vector<EndingAtProgram> everyEndingOfBoth() {
-  std::vector<EndingAtProgram> cases;
-  for (const auto program : {triathlonProgram, ninepinsProgram})
-    for (const EndingCase& ending : endingCases) cases.push_back({program, ending});
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(ExitPaths, EndingAtTheClosingLine, testing::ValuesIn(everyEndingOfBoth()),
-                         [](const auto& info) {
-                           return std::string(info.param.program().name) + "_" +
-                                  info.param.ending.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ExitPaths, EndingAtTheClosingLine,
+                         testing::ValuesIn(forBothPrograms(endingCases)), ProgramAndCaseName());
 
 // A failure report: the terminal is given back before the report is written.
 TEST(ExitPaths, AReportGivesTheTerminalBack) {
@@ -173,16 +186,11 @@ const ReadingCase readingCases[] = {
     {"SegmentationFault", SIGSEGV, -1, false},
 };
 
-struct ReadingAtProgram {
-  const ProgramUnderTest& (*program)();
-  ReadingCase reading;
-};
-
-class SignalWhileReading : public testing::TestWithParam<ReadingAtProgram> {};
+class SignalWhileReading : public testing::TestWithParam<AtProgram<ReadingCase>> {};
 
 TEST_P(SignalWhileReading, EndsAsItShouldAndGivesTheTerminalBack) {
   const ProgramUnderTest& program = GetParam().program();
-  const ReadingCase& c = GetParam().reading;
+  const ReadingCase& c = GetParam().c;
   ProgramRun run(program, nullptr);
   const std::string& input = program.inputs.front();
   const std::string bytes = sampleInput(program, input);
@@ -215,17 +223,7 @@ TEST_P(SignalWhileReading, EndsAsItShouldAndGivesTheTerminalBack) {
   EXPECT_TRUE(session.modesRestored());
 }
 
-std::vector<ReadingAtProgram> everyReadingCaseOfBoth() {
-  std::vector<ReadingAtProgram> cases;
-  for (const auto program : {triathlonProgram, ninepinsProgram})
-    for (const ReadingCase& reading : readingCases) cases.push_back({program, reading});
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(ExitPaths, SignalWhileReading, testing::ValuesIn(everyReadingCaseOfBoth()),
-                         [](const auto& info) {
-                           return std::string(info.param.program().name) + "_" +
-                                  info.param.reading.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ExitPaths, SignalWhileReading,
+                         testing::ValuesIn(forBothPrograms(readingCases)), ProgramAndCaseName());
 
 }  // namespace
