@@ -90,8 +90,6 @@ struct EndingCase {
   int signal;
   Shown shown;
   bool modesVisible;  // false once the terminal itself is gone
-
-  friend void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 template <int Signal>
@@ -175,8 +173,6 @@ struct ReadingCase {
   int signal;
   int exitCode;  // -1: killed by the signal
   bool goesOn;   // the run reads the rest and stops after its next screen output
-
-  friend void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ReadingCase readingCases[] = {
