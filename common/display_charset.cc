@@ -46,10 +46,9 @@ CodesetChoice chooseCodeset(const char* lcAll, const char* lcCtype, const char* 
   if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
     return choice;
   const char* dot = std::strchr(locale, '.');
-  std::size_t length = 0;
   if (dot != nullptr) {
     const char* codeset = dot + 1;
-    length = std::strcspn(codeset, "@");
+    const std::size_t length = std::strcspn(codeset, "@");
     if (length > 0 && length <= CodesetChoice::NameCapacity) {
       std::memcpy(choice.name.data(), codeset, length);
       choice.name[length] = '\0';
