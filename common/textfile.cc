@@ -118,7 +118,7 @@ bool isUsable(const TextFile& file, FileState needed, std::uint16_t otherwise) {
 
 // Reading -------------------------------------------------------------------------------------
 
-bool readable(TextFile& file) {
+bool readable(const TextFile& file) {
   return isUsable(file, FileState::Reading, failure::NotOpenForInput);
 }
 
@@ -184,7 +184,7 @@ bool atContentEnd(TextFile& file) {
 
 // Writing -------------------------------------------------------------------------------------
 
-bool writable(TextFile& file) {
+bool writable(const TextFile& file) {
   return isUsable(file, FileState::Writing, failure::NotOpenForOutput);
 }
 
