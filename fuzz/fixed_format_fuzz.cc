@@ -47,7 +47,7 @@ std::string rounded(double magnitude, int decimals) {
     while (digits[at] == '9') digits[at--] = '0';
     ++digits[at];
   }
-  std::fill(digits.begin() + cut, digits.end(), '0');
+  std::fill(digits.begin() + static_cast<std::ptrdiff_t>(cut), digits.end(), '0');
 
   std::string result(digits, 0, units);
   result.erase(0, std::min(result.find_first_not_of('0'), result.size() - 1));
