@@ -131,7 +131,8 @@ void shutDown() {
   mode = ConsoleMode::Off;
   if (was == ConsoleMode::Memory) return;
   terminal::restoreModes();
-  terminal::removeSignalHandlers();
+  // Every caller ends the process right after: the handlers need no removing.
+  terminal::holdStopSignals();
   terminal::closeTerminal(terminalFd);
   terminalFd = -1;
 }
@@ -207,13 +208,8 @@ void startMemoryConsoleForTesting(int columns, int rows) {
   openScreen();
 }
 
-std::string memoryScreenRow(int row) {
-  std::string cells;
-  if (row < 0 || row >= model.rows()) return cells;
-  for (int column = 0; column < model.columns(); ++column)
-    cells += static_cast<char>(model.cell(column, row));
-  cells.erase(cells.find_last_not_of(static_cast<char>(ScreenModel::Blank)) + 1);
-  return cells;
+const ScreenModel& memoryScreenModel() {
+  return model;
 }
 
 int memoryCursorColumn() {

@@ -27,9 +27,10 @@ constexpr int StandardOutput = 1;
 StopHook stopHook = nullptr;
 
 std::uint16_t segmentOf(std::string_view path) {
+  // remove_prefix, not substr: nothing here can throw, so the programs carry no exception code.
   const std::size_t slash = path.find_last_of('/');
-  const std::string_view baseName = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), baseName);
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), path);
   if (found == sourceUnits.end()) return UnlistedSegment;
   return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(found - sourceUnits.begin(), 0xFFFF));
 }
