@@ -11,9 +11,9 @@ void showBytes(const unsigned char* bytes, std::size_t count);
 // End of a statement: everything shown so far reaches the terminal in one write; then a pending
 // break (the interrupt key) stops the run without a report.
 void finishStatement();
-// Shows what is held, gives the terminal back exactly as it was at start and puts back the
-// signal dispositions found at start. Idempotent. (The stop signals' handlers restore the
-// terminal by themselves.)
+// Shows what is held and gives the terminal back exactly as it was at start; then holds off the
+// stop signals, since the process ends right after. Idempotent. (The stop signals' handlers
+// restore the terminal by themselves.)
 void shutDown();
 // Stops without a report: "^C" and a line end on the screen, type-ahead discarded, exit 255.
 [[noreturn]] void stopOnBreak();

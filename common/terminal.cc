@@ -79,6 +79,10 @@ void onCrash(int signal, siginfo_t* info, void*) {
   raise(signal);
 }
 
+bool isStopSignal(int signal) {
+  return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+}
+
 bool ignoredAtStart(std::size_t index) {
   return previousActions[index].sa_handler == SIG_IGN &&
          (previousActions[index].sa_flags & SA_SIGINFO) == 0;
@@ -161,7 +165,9 @@ void installSignalHandlers() {
   stackInstalled = sigaltstack(&stack, &previousStack) == 0;
   for (std::size_t i = 0; i < handledSignals.size(); ++i) {
     int signal = handledSignals[i];
-    if (sigaction(signal, nullptr, &previousActions[i]) != 0) continue;
+    // Only a stop signal needs its disposition read before it is replaced; the others are set
+    // and read back in one call.
+    if (isStopSignal(signal) && sigaction(signal, nullptr, &previousActions[i]) != 0) continue;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     switch (signal) {
@@ -183,7 +189,8 @@ void installSignalHandlers() {
         action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
         break;
     }
-    installed[i] = sigaction(signal, &action, nullptr) == 0;
+    installed[i] =
+        sigaction(signal, &action, isStopSignal(signal) ? nullptr : &previousActions[i]) == 0;
   }
 }
 
@@ -194,6 +201,14 @@ void removeSignalHandlers() {
   }
   if (stackInstalled) sigaltstack(&previousStack, nullptr);
   stackInstalled = false;
+}
+
+void holdStopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : handledSignals)
+    if (isStopSignal(signal)) sigaddset(&set, signal);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 bool breakPending() {

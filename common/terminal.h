@@ -33,6 +33,9 @@ void restoreModes();
 void installSignalHandlers();
 // Puts back the dispositions found at start.
 void removeSignalHandlers();
+// For the last steps of a process that is about to exit: the interrupt and stop signals are held
+// off, so nothing cuts the end short; the dispositions go with the process.
+void holdStopSignals();
 
 // The break flag: set by the interrupt key.
 bool breakPending();
