@@ -88,18 +88,29 @@ bool ignoredAtStart(std::size_t index) {
          (previousActions[index].sa_flags & SA_SIGINFO) == 0;
 }
 
+// The signal mask while the break is held, less SIGINT: the mask of a wait.
+sigset_t waitMask;
+
 void breakMask(int how) {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
-  sigprocmask(how, &set, nullptr);
+  sigset_t before;
+  sigprocmask(how, &set, &before);
+  if (how == SIG_BLOCK) {
+    waitMask = before;
+    sigdelset(&waitMask, SIGINT);
+  }
 }
 
 }  // namespace
 
 void openStandardDescriptors() {
+  // One poll tells every closed descriptor at once (POLLNVAL), without waiting.
+  std::array<pollfd, 3> standard{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+  if (poll(standard.data(), standard.size(), 0) < 0) return;
   for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if ((standard[fd].revents & POLLNVAL) == 0) continue;
     int opened = open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) {
       dup2(opened, fd);
@@ -165,9 +176,6 @@ void installSignalHandlers() {
   stackInstalled = sigaltstack(&stack, &previousStack) == 0;
   for (std::size_t i = 0; i < handledSignals.size(); ++i) {
     int signal = handledSignals[i];
-    // Only a stop signal needs its disposition read before it is replaced; the others are set
-    // and read back in one call.
-    if (isStopSignal(signal) && sigaction(signal, nullptr, &previousActions[i]) != 0) continue;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     switch (signal) {
@@ -175,8 +183,6 @@ void installSignalHandlers() {
       case SIGTERM:
       case SIGHUP:
       case SIGQUIT:
-        // A signal that the caller chose to ignore (nohup, a background job) stays ignored.
-        if (ignoredAtStart(i)) continue;
         // No SA_RESTART: a wait for a key returns, and the break is acted on at once.
         action.sa_handler = signal == SIGINT ? onBreak : onStop;
         break;
@@ -189,8 +195,14 @@ void installSignalHandlers() {
         action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
         break;
     }
-    installed[i] =
-        sigaction(signal, &action, isStopSignal(signal) ? nullptr : &previousActions[i]) == 0;
+    // Set and read back in one call.
+    installed[i] = sigaction(signal, &action, &previousActions[i]) == 0;
+    // A stop signal that the caller chose to ignore (nohup, a background job) stays ignored: put
+    // back at once (for the few instructions between, it would end the run as a stop does).
+    if (installed[i] && isStopSignal(signal) && ignoredAtStart(i)) {
+      sigaction(signal, &previousActions[i], nullptr);
+      installed[i] = false;
+    }
   }
 }
 
@@ -226,9 +238,6 @@ void releaseBreak() {
 }
 
 Wait waitForInput(int fd, int timeoutMs) {
-  sigset_t waitMask;
-  sigprocmask(SIG_BLOCK, nullptr, &waitMask);
-  sigdelset(&waitMask, SIGINT);
   pollfd watched{fd, POLLIN, 0};
   timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
   int result = ppoll(&watched, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
