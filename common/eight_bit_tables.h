@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// One name of a character set, as the converter spells it (upper case), with its table.
+// One name of a character set, as the converter spells it (upper case), with its table. The
+// name is held in place, not pointed to: a position-independent program then has no address to
+// fix up for each of the many names at start-up.
 struct EightBitSet {
-  const char* name;     // sorted by byte value across the list
-  std::uint16_t table;  // index into eightBitTables
+  static constexpr std::size_t NameCapacity = 32;  // with its NUL; longer names are left out
+  char name[NameCapacity];                         // sorted by byte value across the list
+  std::uint16_t table;                             // index into eightBitTables
 };
 
 using EightBitTable = std::array<unsigned char, 256>;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/cp852.h"
+#include "common/eight_bit_tables.h"
 #include "common/single_byte_conversion.h"
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   std::map<Table, std::size_t> indexOf;
   std::vector<std::pair<std::string, std::size_t>> sets;
   for (const std::string& name : names) {
+    if (name.size() >= EightBitSet::NameCapacity) continue;  // no locale spells a set so
     Table table{};
     if (!tableOf(name, table)) continue;
     auto [found, added] = indexOf.emplace(table, tables.size());
