@@ -2,20 +2,16 @@
 // plain lines on standard output when the process has no terminal; the closing keyboard line;
 // the break; start-up and end of the run.
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include "common/console.h"
 
 #include "common/console_link.h"
-#include "common/console_testing.h"
 #include "common/display_charset.h"
 #include "common/failure.h"
+#include "common/host.h"
 #include "common/key_decoder.h"
 #include "common/line_editor.h"
 #include "common/screen_model.h"
 #include "common/screen_renderer.h"
-#include "common/terminal.h"
-#include "common/textio.h"
 
 namespace {
 
@@ -23,7 +19,6 @@ enum class ConsoleMode : std::uint8_t {
   Off,       // before start-up and after the end
   Terminal,  // the controlling terminal
   Lines,     // no terminal: lines on standard output, the line from standard input
-  Memory,    // tests: the screen model only
 };
 
 ConsoleMode mode = ConsoleMode::Off;
@@ -35,10 +30,10 @@ ScreenRenderer renderer;
 LineEditor editor;
 
 void toTerminal(const unsigned char* bytes, std::size_t count) {
-  terminal::writeAll(terminalFd, bytes, count);
+  host::writeAll(terminalFd, bytes, count);
 }
 void toStandardOutput(const unsigned char* bytes, std::size_t count) {
-  terminal::writeAll(STDOUT_FILENO, bytes, count);
+  host::writeAll(host::StandardOutput, bytes, count);
 }
 
 void show(const unsigned char* bytes, std::size_t count) {
@@ -47,7 +42,7 @@ void show(const unsigned char* bytes, std::size_t count) {
 
 [[noreturn]] void stopWithoutReport() {
   console::shutDown();
-  std::exit(255);
+  host::endProcess(255);
 }
 
 // One key on the keyboard line: its echo reaches the terminal in one write. True on Enter.
@@ -56,54 +51,48 @@ bool pressKey(unsigned char key) {
   bool ended = editor.press(key, echo);
   show(echo.bytes.data(), echo.count);
   renderer.flush();
-  if (terminal::breakPending()) console::stopOnBreak();
+  if (host::breakPending()) console::stopOnBreak();
   return ended;
 }
 
 void readTerminalLine() {
   KeyDecoder decoder(charset);
   editor.reset();
-  terminal::holdBreak();
+  host::holdBreak();
   while (true) {
-    if (terminal::breakPending()) console::stopOnBreak();
+    if (host::breakPending()) console::stopOnBreak();
     int timeout = decoder.awaitsEscapeEnd() ? KeyDecoder::EscapeWaitMs : -1;
-    terminal::Wait waited = terminal::waitForInput(terminalFd, timeout);
-    if (waited == terminal::Wait::Interrupted) continue;
-    if (waited == terminal::Wait::Closed) stopWithoutReport();
+    host::Wait waited = host::waitForInput(terminalFd, timeout);
+    if (waited == host::Wait::Interrupted) continue;
+    if (waited == host::Wait::Closed) stopWithoutReport();
     unsigned char key = 0;
-    if (waited == terminal::Wait::TimedOut) {
+    if (waited == host::Wait::TimedOut) {
       if (decoder.timeOut(key) && pressKey(key)) break;
       continue;
     }
     unsigned char bytes[64];
-    long count = terminal::readSome(terminalFd, bytes, sizeof bytes);
+    long count = host::readSome(terminalFd, bytes, sizeof bytes);
     // The end of the input or an error: the terminal has hung up, nobody can press Enter.
     if (count <= 0) stopWithoutReport();
     bool ended = false;
     for (long i = 0; i < count && !ended; ++i) ended = decoder.feed(bytes[i], key) && pressKey(key);
     if (ended) break;
   }
-  terminal::releaseBreak();
+  host::releaseBreak();
 }
 
 // Without a terminal: one line of standard input, not echoed; its end counts as Enter.
 void readStandardInputLine() {
-  terminal::holdBreak();
+  host::holdBreak();
   while (true) {
-    if (terminal::breakPending()) console::stopOnBreak();
-    terminal::Wait waited = terminal::waitForInput(STDIN_FILENO, -1);
-    if (waited == terminal::Wait::Interrupted) continue;
-    if (waited == terminal::Wait::Closed) break;
+    if (host::breakPending()) console::stopOnBreak();
+    host::Wait waited = host::waitForInput(host::StandardInput, -1);
+    if (waited == host::Wait::Interrupted) continue;
+    if (waited == host::Wait::Closed) break;
     unsigned char byte = 0;
-    if (terminal::readSome(STDIN_FILENO, &byte, 1) <= 0 || byte == '\n') break;
+    if (host::readSome(host::StandardInput, &byte, 1) <= 0 || byte == '\n') break;
   }
-  terminal::releaseBreak();
-}
-
-void openScreen() {
-  shownThisStatement = false;
-  screen.state = FileState::Writing;
-  screen.isScreen = true;
+  host::releaseBreak();
 }
 
 }  // namespace
@@ -121,53 +110,51 @@ void finishStatement() {
   renderer.flush();
   bool shown = shownThisStatement;
   shownThisStatement = false;
-  if (shown && terminal::breakPending()) stopOnBreak();
+  if (shown && host::breakPending()) stopOnBreak();
 }
 
 void shutDown() {
   if (mode == ConsoleMode::Off) return;
   renderer.flush();
-  ConsoleMode was = mode;
   mode = ConsoleMode::Off;
-  if (was == ConsoleMode::Memory) return;
-  terminal::restoreModes();
+  host::restoreModes();
   // Every caller ends the process right after: the handlers need no removing.
-  terminal::holdStopSignals();
-  terminal::closeTerminal(terminalFd);
+  host::holdStopSignals();
+  host::closeTerminal(terminalFd);
   terminalFd = -1;
 }
 
+void start(std::string_view overflowReport, int overflowStatus) {
+  host::openStandardDescriptors();
+  charset.useEnvironment();
+  // Handlers first: a stop signal that comes once the modes are changed finds them.
+  host::installSignalHandlers(overflowReport, overflowStatus);
+  terminalFd = host::openControllingTerminal();
+  if (terminalFd >= 0 && host::enterProgramModes(terminalFd)) {
+    int columns = 0;
+    int rows = 0;
+    host::readSize(terminalFd, columns, rows);
+    model.reset(columns, rows);
+    renderer.start(model, charset, OutputForm::Terminal, toTerminal);
+    mode = ConsoleMode::Terminal;
+  } else {
+    host::closeTerminal(terminalFd);
+    terminalFd = -1;
+    renderer.start(model, charset, OutputForm::Lines, toStandardOutput);
+    mode = ConsoleMode::Lines;
+  }
+  shownThisStatement = false;
+}
+
 void stopOnBreak() {
-  terminal::clearBreak();
-  if (mode == ConsoleMode::Terminal) terminal::discardTypeAhead(terminalFd);
+  host::clearBreak();
+  if (mode == ConsoleMode::Terminal) host::discardTypeAhead(terminalFd);
   static constexpr unsigned char breakEcho[] = {'^', 'C', '\r', '\n'};
   if (mode != ConsoleMode::Off) show(breakEcho, sizeof breakEcho);
   stopWithoutReport();
 }
 
 }  // namespace console
-
-void startProgram() {
-  terminal::openStandardDescriptors();
-  charset.useEnvironment();
-  // Handlers first: a stop signal that comes once the modes are changed finds them.
-  terminal::installSignalHandlers();
-  terminalFd = terminal::openControllingTerminal();
-  if (terminalFd >= 0 && terminal::enterProgramModes(terminalFd)) {
-    int columns = 0;
-    int rows = 0;
-    terminal::readSize(terminalFd, columns, rows);
-    model.reset(columns, rows);
-    renderer.start(model, charset, OutputForm::Terminal, toTerminal);
-    mode = ConsoleMode::Terminal;
-  } else {
-    terminal::closeTerminal(terminalFd);
-    terminalFd = -1;
-    renderer.start(model, charset, OutputForm::Lines, toStandardOutput);
-    mode = ConsoleMode::Lines;
-  }
-  openScreen();
-}
 
 void clearScreen() {
   if (mode == ConsoleMode::Off || mode == ConsoleMode::Lines) return;
@@ -186,38 +173,7 @@ void waitForEnter() {
     case ConsoleMode::Lines:
       readStandardInputLine();
       break;
-    default:
-      editor.reset();
-      pressKey(key::Enter);
+    case ConsoleMode::Off:
       break;
   }
-}
-
-void endProgram(std::uint8_t exitCode) {
-  console::shutDown();
-  std::exit(exitCode);
-}
-
-void startMemoryConsoleForTesting(int columns, int rows) {
-  charset.useUtf8();
-  model.reset(columns, rows);
-  model.clear();
-  renderer.start(model, charset, OutputForm::Terminal, nullptr);
-  terminal::clearBreak();
-  mode = ConsoleMode::Memory;
-  openScreen();
-}
-
-const ScreenModel& memoryScreenModel() {
-  return model;
-}
-
-int memoryCursorColumn() {
-  return model.cursorColumn();
-}
-int memoryCursorRow() {
-  return model.cursorRow();
-}
-int memoryBellCount() {
-  return model.bellCount();
 }

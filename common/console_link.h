@@ -1,10 +1,17 @@
 #pragma once
 
-// What the text-file layer and the failure stop need of the console. Internal to common/.
+// What the text files and the run need of the console. Internal to common/.
 
 #include <cstddef>
+#include <string_view>
 
 namespace console {
+
+// Start-up of the run: standard handles made safe, the display's character set taken from the
+// locale, the signal handlers installed (see host::installSignalHandlers for the two overflow
+// arguments), then the controlling terminal put in the run's modes, or lines on standard output
+// without one. Nothing is shown.
+void start(std::string_view overflowReport, int overflowStatus);
 
 // Bytes written to `screen`, in the order written; shown by the screen rules.
 void showBytes(const unsigned char* bytes, std::size_t count);

@@ -1,9 +1,8 @@
 #pragma once
 
-// How the end of a statement reaches the text files. Internal to common/.
+// How the start of the run and the end of a statement reach the text files. Internal to common/.
 
+// The text files as a run starts: `screen` open, no device output held.
+void startTextFiles();
 // Hands a character device written in this statement the bytes its buffer holds, and forgets it.
 void handOverDeviceOutput();
-// Forgets the file last written without writing it: the run is stopping, and a stop hook in a
-// test may unwind the file away.
-void forgetLastWrittenFile();

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/textio.h"
+#include "common/real.h"
 
 struct FixedText {
   // A sign, the 309 integer digits of the largest real, a point and 11 decimals.

@@ -1,4 +1,5 @@
-#include "common/terminal.h"
+// The real host's terminal: the controlling terminal and its modes, the signals of the run, and
+// the wait for input.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,10 +12,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <string_view>
 
-#include "common/failure.h"
+#include "common/host.h"
+#include "common/posix_io.h"
 
-namespace terminal {
+namespace host {
 namespace {
 
 constexpr int DefaultColumns = 80;
@@ -29,12 +32,9 @@ volatile sig_atomic_t breakFlag = 0;
 constexpr std::array<int, 10> handledSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
                                                 SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
 std::array<struct sigaction, handledSignals.size()> previousActions{};
-std::array<bool, handledSignals.size()> installed{};
 
 // Crash handlers run here, so that a stack overflow still gives the terminal back.
 alignas(16) std::array<unsigned char, 64 * 1024> crashStack{};
-stack_t previousStack{};
-bool stackInstalled = false;
 
 // The main stack as start-up found it: an address near its top, and how far below that it may
 // grow (its size limit, plus room for a frame that jumps past the limit). 0: no known limit, so
@@ -42,6 +42,11 @@ bool stackInstalled = false;
 std::uintptr_t stackTop = 0;
 std::uintptr_t stackReach = 0;
 constexpr std::uintptr_t FrameSlack = 1024 * 1024;
+
+// What a stack overflow ends the run with. The faulting statement is not known in a handler, so
+// the report names none.
+std::string_view overflowReportText;
+int overflowExitStatus = 0;
 
 void onBreak(int) {
   breakFlag = 1;
@@ -72,7 +77,12 @@ bool isStackOverflow(int signal, const siginfo_t* info) {
 
 void onCrash(int signal, siginfo_t* info, void*) {
   restoreModes();
-  if (isStackOverflow(signal, info)) stopFromFaultHandler(failure::StackOverflow);
+  if (isStackOverflow(signal, info)) {
+    posix::writeAll(StandardOutput,
+                    reinterpret_cast<const unsigned char*>(overflowReportText.data()),
+                    overflowReportText.size());
+    _exit(overflowExitStatus);
+  }
   // The disposition found at start (a sanitizer's handler, or the default) deals with it.
   for (std::size_t i = 0; i < handledSignals.size(); ++i)
     if (handledSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
@@ -111,18 +121,18 @@ void openStandardDescriptors() {
   if (poll(standard.data(), standard.size(), 0) < 0) return;
   for (int fd = 0; fd <= 2; ++fd) {
     if ((standard[fd].revents & POLLNVAL) == 0) continue;
-    int opened = open("/dev/null", O_RDWR);
+    int opened = ::open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) {
       dup2(opened, fd);
-      close(opened);
+      ::close(opened);
     }
   }
 }
 
 int openControllingTerminal() {
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0 && isatty(fd) == 0) {
-    close(fd);
+    ::close(fd);
     return -1;
   }
   return fd;
@@ -167,13 +177,15 @@ void restoreModes() {
   errno = savedErrno;
 }
 
-void installSignalHandlers() {
+void installSignalHandlers(std::string_view overflowReport, int overflowStatus) {
+  overflowReportText = overflowReport;
+  overflowExitStatus = overflowStatus;
   breakFlag = 0;
   noteStack();
   stack_t stack{};
   stack.ss_sp = crashStack.data();
   stack.ss_size = crashStack.size();
-  stackInstalled = sigaltstack(&stack, &previousStack) == 0;
+  sigaltstack(&stack, nullptr);
   for (std::size_t i = 0; i < handledSignals.size(); ++i) {
     int signal = handledSignals[i];
     struct sigaction action {};
@@ -196,23 +208,12 @@ void installSignalHandlers() {
         break;
     }
     // Set and read back in one call.
-    installed[i] = sigaction(signal, &action, &previousActions[i]) == 0;
+    const bool installed = sigaction(signal, &action, &previousActions[i]) == 0;
     // A stop signal that the caller chose to ignore (nohup, a background job) stays ignored: put
     // back at once (for the few instructions between, it would end the run as a stop does).
-    if (installed[i] && isStopSignal(signal) && ignoredAtStart(i)) {
+    if (installed && isStopSignal(signal) && ignoredAtStart(i))
       sigaction(signal, &previousActions[i], nullptr);
-      installed[i] = false;
-    }
   }
-}
-
-void removeSignalHandlers() {
-  for (std::size_t i = 0; i < handledSignals.size(); ++i) {
-    if (installed[i]) sigaction(handledSignals[i], &previousActions[i], nullptr);
-    installed[i] = false;
-  }
-  if (stackInstalled) sigaltstack(&previousStack, nullptr);
-  stackInstalled = false;
 }
 
 void holdStopSignals() {
@@ -246,41 +247,12 @@ Wait waitForInput(int fd, int timeoutMs) {
   return (watched.revents & POLLNVAL) != 0 ? Wait::Closed : Wait::Ready;
 }
 
-long readSome(int fd, unsigned char* bytes, std::size_t capacity) {
-  while (true) {
-    ssize_t count = read(fd, bytes, capacity);
-    if (count >= 0) return count;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd watched{fd, POLLIN, 0};
-      poll(&watched, 1, -1);
-    } else if (errno != EINTR) {
-      return -1;
-    }
-  }
-}
-
-bool writeAll(int fd, const unsigned char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t written = write(fd, bytes, count);
-    if (written > 0) {
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd watched{fd, POLLOUT, 0};
-      if (poll(&watched, 1, -1) < 0 && errno != EINTR) return false;
-    } else if (written == 0 || errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void discardTypeAhead(int fd) {
   tcflush(fd, TCIFLUSH);
 }
 
 void closeTerminal(int fd) {
-  if (fd >= 0) close(fd);
+  if (fd >= 0) ::close(fd);
 }
 
-}  // namespace terminal
+}  // namespace host

@@ -1,13 +1,10 @@
-// Text files over the host's file calls: opening, line reading through a 128-byte buffer,
+// Text files over the host's file bytes: opening, line reading through a 128-byte buffer,
 // buffered writing, closing, and the failure numbers they record.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "common/textfile.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <optional>
 
@@ -15,10 +12,9 @@
 #include "common/failure.h"
 #include "common/file_statement.h"
 #include "common/fixed_format.h"
+#include "common/host.h"
 #include "common/host_error.h"
 #include "common/number_syntax.h"
-#include "common/textfile_testing.h"
-#include "common/textio.h"
 
 TextFile screen;
 
@@ -29,52 +25,12 @@ constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char LineFeed = 10;
 constexpr unsigned char Blank = 32;
 constexpr std::size_t MaxTokenLength = 32;
-constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY;
-constexpr mode_t NewFileMode = 0666;  // narrowed by the umask
 
 // A character device written in the current statement; its bytes go out at the statement's end.
 TextFile* lastWrittenDevice = nullptr;
 
 void recordHostError(int errorNumber, Transfer direction) {
   pendingFailure = failureForHostError(errorNumber, direction);
-}
-
-int openRetrying(const char* name, int flags) {
-  int handle;
-  do handle = ::open(name, flags, NewFileMode);
-  while (handle < 0 && errno == EINTR);
-  return handle;
-}
-
-// Closes a handle that is being given up after a failure already recorded. close is not retried
-// on EINTR: the handle is released even then, and a retry could close a handle opened since.
-void closeQuietly(int handle) {
-  ::close(handle);
-}
-
-bool statusRetrying(int handle, struct stat& info) {
-  int result;
-  do result = ::fstat(handle, &info);
-  while (result != 0 && errno == EINTR);
-  return result == 0;
-}
-
-bool emptyRetrying(int handle) {
-  int result;
-  do result = ::ftruncate(handle, 0);
-  while (result != 0 && errno == EINTR);
-  return result == 0;
-}
-
-// Gives up a handle just opened, for the host error that the last call met.
-void giveUp(int handle, Transfer direction) {
-  recordHostError(errno, direction);
-  closeQuietly(handle);
-}
-
-void refuse(int handle, std::uint16_t number) {
-  pendingFailure = number;
-  closeQuietly(handle);
 }
 
 void bindName(TextFile& file, std::string_view name) {
@@ -88,23 +44,6 @@ void bindName(TextFile& file, std::string_view name) {
   file.atPhysicalEnd = false;
   file.isDevice = false;
   file.isScreen = false;
-  file.memory = nullptr;
-  file.memoryLeft = 0;
-}
-
-// Opens an existing file for writing, or creates it; `created` tells which. Created files are
-// never refused for their permission bits, whatever the umask made of them.
-int openOrCreateForWriting(const char* name, bool& created) {
-  created = false;
-  int handle = openRetrying(name, O_WRONLY | OpenFlags);
-  if (handle >= 0 || errno != ENOENT) return handle;
-  created = true;
-  handle = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags);
-  if (handle >= 0 || errno != EEXIST) return handle;
-  // A symbolic link to nothing yet, or a file that appeared meanwhile: open it as it is now, and
-  // treat it as an existing file.
-  created = false;
-  return openRetrying(name, O_WRONLY | O_CREAT | OpenFlags);
 }
 
 // Whether an operation may go on: nothing does while a failure is pending, and a file in another
@@ -125,21 +64,11 @@ bool readable(const TextFile& file) {
 void fillBuffer(TextFile& file) {
   file.position = 0;
   file.count = 0;
-  if (file.handle < 0) {
-    const std::size_t taken = std::min(file.memoryLeft, TextFile::BufferSize);
-    std::copy_n(file.memory, taken, file.buffer.data());
-    file.memory += taken;
-    file.memoryLeft -= taken;
-    file.count = static_cast<std::uint16_t>(taken);
-  } else {
-    ssize_t got;
-    do got = ::read(file.handle, file.buffer.data(), TextFile::BufferSize);
-    while (got < 0 && errno == EINTR);
-    if (got < 0)
-      recordHostError(errno, Transfer::Reading);  // and the file ends here
-    else
-      file.count = static_cast<std::uint16_t>(got);
-  }
+  const long got = host::readSome(file.handle, file.buffer.data(), TextFile::BufferSize);
+  if (got < 0)
+    recordHostError(static_cast<int>(-got), Transfer::Reading);  // and the file ends here
+  else
+    file.count = static_cast<std::uint16_t>(got);
   if (file.count == 0) file.atPhysicalEnd = true;
 }
 
@@ -188,29 +117,12 @@ bool writable(const TextFile& file) {
   return isUsable(file, FileState::Writing, failure::NotOpenForOutput);
 }
 
-// Writes all of `bytes`, through interruptions and partial writes; a write that stores nothing
-// means the disk is full.
-void writeAll(int handle, const unsigned char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t put = ::write(handle, bytes, count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      recordHostError(errno, Transfer::Writing);
-      return;
-    }
-    if (put == 0) {
-      pendingFailure = failure::DiskWrite;
-      return;
-    }
-    bytes += put;
-    count -= static_cast<std::size_t>(put);
-  }
-}
-
 void flushBuffer(TextFile& file) {
   const std::size_t held = file.position;
   file.position = 0;
-  if (held > 0) writeAll(file.handle, file.buffer.data(), held);
+  if (held == 0) return;
+  const int error = host::writeAll(file.handle, file.buffer.data(), held);
+  if (error != 0) recordHostError(error, Transfer::Writing);
 }
 
 void sendBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
@@ -255,45 +167,26 @@ void sendWithWidth(TextFile& file, std::string_view text, std::int16_t width) {
 void openForReading(TextFile& file, std::string_view name) {
   if (pendingFailure != 0) return;
   bindName(file, name);
-  const int handle = openRetrying(file.name.data(), O_RDONLY | OpenFlags);
+  const int handle = host::openForReading(file.name.data());
   if (handle < 0) {
-    recordHostError(errno, Transfer::Reading);
+    recordHostError(-handle, Transfer::Reading);
     return;
   }
-  struct stat info;
-  if (!statusRetrying(handle, info)) return giveUp(handle, Transfer::Reading);
-  // The host opens a directory for reading; it is no text file.
-  if (S_ISDIR(info.st_mode)) return refuse(handle, failure::AccessDenied);
   file.handle = handle;
-  file.state = FileState::Reading;
-}
-
-void openBytesForReading(TextFile& file, const unsigned char* bytes, std::size_t count) {
-  if (pendingFailure != 0) return;
-  bindName(file, {});
-  file.memory = bytes;
-  file.memoryLeft = count;
   file.state = FileState::Reading;
 }
 
 void openForWriting(TextFile& file, std::string_view name) {
   if (pendingFailure != 0) return;
   bindName(file, name);
-  bool created = false;
-  const int handle = openOrCreateForWriting(file.name.data(), created);
+  bool isDevice = false;
+  const int handle = host::openForWriting(file.name.data(), isDevice);
   if (handle < 0) {
-    recordHostError(errno, Transfer::Writing);
+    recordHostError(-handle, Transfer::Writing);
     return;
   }
-  struct stat info;
-  if (!statusRetrying(handle, info)) return giveUp(handle, Transfer::Writing);
-  const bool regular = S_ISREG(info.st_mode);
-  // A read-only file stays untouched even for a user whom the host lets write it anyway.
-  if (S_ISDIR(info.st_mode) || (regular && !created && (info.st_mode & 0222) == 0))
-    return refuse(handle, failure::AccessDenied);
-  if (regular && !created && !emptyRetrying(handle)) return giveUp(handle, Transfer::Writing);
   file.handle = handle;
-  file.isDevice = !regular;
+  file.isDevice = isDevice;
   file.state = FileState::Writing;
 }
 
@@ -309,14 +202,14 @@ void closeFile(TextFile& file) {
   if (lastWrittenDevice == &file) lastWrittenDevice = nullptr;
   // Only handles this layer opened are held, so each is released; the file is closed even when
   // its last write failed.
-  if (file.handle >= 0 && ::close(file.handle) != 0 && errno != EINTR && pendingFailure == 0)
-    recordHostError(errno, direction);
+  if (file.handle >= 0) {
+    const int error = host::close(file.handle);
+    if (error != 0 && pendingFailure == 0) recordHostError(error, direction);
+  }
   file.state = FileState::Closed;
   file.handle = -1;
   file.position = 0;
   file.count = 0;
-  file.memory = nullptr;
-  file.memoryLeft = 0;
 }
 
 // Reading ---------------------------------------------------------------------------------------
@@ -392,15 +285,18 @@ void endLine(TextFile& target) {
   if (writable(target)) sendText(target, "\r\n");
 }
 
-// The end of a statement ------------------------------------------------------------------------
+// The start of the run and the end of a statement -----------------------------------------------
+
+void startTextFiles() {
+  lastWrittenDevice = nullptr;
+  screen = TextFile{};
+  screen.state = FileState::Writing;
+  screen.isScreen = true;
+}
 
 void handOverDeviceOutput() {
   TextFile* device = lastWrittenDevice;
   lastWrittenDevice = nullptr;
   if (device != nullptr && pendingFailure == 0 && device->state == FileState::Writing)
     flushBuffer(*device);
-}
-
-void forgetLastWrittenFile() {
-  lastWrittenDevice = nullptr;
 }

@@ -7,53 +7,32 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/failure.h"
-#include "common/stop_capture_testing.h"
-#include "common/textfile_testing.h"
-#include "common/textio.h"
+#include "common/file_statement.h"
+#include "common/run.h"
+#include "common/textfile.h"
+#include "testsupport/bytes_file.h"
+#include "testsupport/program_run.h"
+#include "testsupport/scratch_directory.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-// A fresh directory for the test's files, removed with everything in it afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/textfile_test.XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-  void write(std::string_view name, const std::string& bytes) const {
-    std::ofstream(file(name), std::ios::binary) << bytes;
-  }
-  std::string read(std::string_view name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  bool exists(std::string_view name) const { return std::filesystem::exists(file(name)); }
-
- private:
-  std::string path_;
-};
-
-class TextFileTest : public StopCapturingTest {
+// Each test starts a run on the tests' host, with no failure pending.
+class TextFileTest : public testing::Test {
  protected:
-  // Opens `file` over the bytes, which the test keeps alive.
-  static void openBytes(TextFile& file, const std::string& bytes) {
-    openBytesForReading(file, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  void SetUp() override { startRun(); }
+
+  // Opens `file` over a file that holds the bytes.
+  void openBytes(TextFile& file, const std::string& bytes) {
+    bytesFiles_.push_back(std::make_unique<BytesFile>(bytes));
+    openForReading(file, bytesFiles_.back()->name());
   }
 
   // The bytes that `write` leaves in a file created by `openForWriting` and then closed.
@@ -66,7 +45,10 @@ class TextFileTest : public StopCapturingTest {
     return folder.read("out.txt");
   }
 
-  ScratchFolder folder;
+  ScratchDirectory folder;
+
+ private:
+  std::vector<std::unique_ptr<BytesFile>> bytesFiles_;
 };
 
 // Reading lines ---------------------------------------------------------------------------------
@@ -502,17 +484,23 @@ TEST_F(TextFileTest, AFullDeviceFailsAtTheEndOfTheWritingStatement) {
   writeText(file, "abc");
   endLine(file);
   EXPECT_EQ(pendingFailure, 0);  // still held
-  const std::uint_least32_t line = SourcePlace::here().line + 2;
-  try {
-    stopOnFailure();
-    ADD_FAILURE() << "no stop";
-  } catch (const Stopped& stopped) {
-    EXPECT_EQ(stopped.number, failure::DiskWrite);
-    EXPECT_EQ(stopped.segment, 0xFFFF);  // this unit is not listed
-    EXPECT_EQ(stopped.offset, line);
-  }
+  const std::uint_least32_t line = SourcePlace::here().line + 1;
+  const RunEnd stopped = endOf([] { stopOnFailure(); });
+  ASSERT_TRUE(stopped.reported) << fake_host::standardOutput();
+  EXPECT_EQ(stopped.status, failure::DiskWrite);
+  EXPECT_EQ(stopped.segment, 0xFFFF);  // this unit is not listed
+  EXPECT_EQ(stopped.offset, line);
+
+  // The bytes that failed are not written again when the file is closed.
+  startRun();
+  TextFile again;
+  openForWriting(again, folder.file("full.txt"));
+  writeText(again, "abc");
+  endLine(again);
+  handOverDeviceOutput();
+  EXPECT_EQ(pendingFailure, failure::DiskWrite);
   pendingFailure = 0;
-  closeFile(file);
+  closeFile(again);
   EXPECT_EQ(pendingFailure, 0);
 }
 
@@ -536,12 +524,12 @@ TEST_F(TextFileTest, CloseWritesTheBufferAndClosesEvenWhenThatFails) {
 
 struct FailingCase {
   const char* title;
-  std::function<void(const ScratchFolder&, TextFile&)> run;
+  std::function<void(const ScratchDirectory&, TextFile&)> run;
   std::uint16_t failure;
   FileState after;
 };
 
-void openNewFile(const ScratchFolder& folder, TextFile& file) {
+void openNewFile(const ScratchDirectory& folder, TextFile& file) {
   openForWriting(file, folder.file("open.txt"));
 }
 
@@ -568,13 +556,13 @@ const FailingCase failingOperations[] = {
      failure::NotOpenForOutput, FileState::Closed},
     {"writing a number to a file open for reading",
      [](auto&, TextFile& f) {
-       openBytesForReading(f, nullptr, 0);
+       openForReading(f, "/dev/null");
        writeInteger(f, 1);
      },
      failure::NotOpenForOutput, FileState::Reading},
     {"writing a real to a file open for reading",
      [](auto&, TextFile& f) {
-       openBytesForReading(f, nullptr, 0);
+       openForReading(f, "/dev/null");
        writeFixed(f, 1, 3, 2);
      },
      failure::NotOpenForOutput, FileState::Reading},

@@ -1,7 +1,7 @@
-// The nine-pin program's reading of its four round files and its five reports, in-process: the
-// files are written into a private directory from the input, read by the program's readers and
-// held against the reference reader; the reports go to the memory console, whose rows then hold
-// every report's heading where the line counts put it.
+// The nine-pin program's whole run, in-process on the tests' host: the round files are written
+// into a private directory from the input, read by the program's readers and held against the
+// reference reader; the reports go to the fake terminal, whose rows then hold every report's
+// heading where the line counts put it, and the run ends at its closing line.
 //
 // Input: the contents of "eredm1.txt" to "eredm4.txt", separated by "####"; a file that the
 // input does not reach is missing.
@@ -12,24 +12,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "common/console_testing.h"
 #include "common/failure.h"
-#include "common/textio.h"
 #include "fuzz/check.h"
-#include "fuzz/program_steps.h"
 #include "fuzz/reference_reader.h"
-#include "ninepins/eliminations.h"
-#include "ninepins/first_round_faults.h"
-#include "ninepins/nine_knockdowns.h"
-#include "ninepins/pin_totals.h"
-#include "ninepins/round_files.h"
+#include "ninepins/run.h"
 #include "ninepins/score_table.h"
-
-using program_steps::stopNumberOf;
+#include "testsupport/program_run.h"
+#include "testsupport/scratch_directory.h"
 
 namespace {
 
@@ -121,7 +115,10 @@ int faultLineRows(const Expected& game) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  program_steps::enterScratchDirectory();
+  // The working directory for the rest of the process.
+  static const InScratchDirectory scratch;
+  // The fake terminal shows UTF-8, whatever locale the fuzzing runs in.
+  ::setenv("LC_ALL", "C.UTF-8", 1);
   return 0;
 }
 
@@ -144,24 +141,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::fclose(file) == 0);
   }
 
-  pendingFailure = 0;
   playerNames = {};
   roundResults = {};
   pinTotals = {};
-  startMemoryConsoleForTesting(Columns, 32);
-  const int first = program_steps::nextDescriptor();
-  bool firstReportShown = false;
-  const std::uint16_t stop = stopNumberOf([&] {
-    readFirstRound();
-    reportFirstRoundFaults();
-    firstReportShown = true;
-    readLaterRounds();
-    reportPinTotals(pinTotals);
-    reportBestResult(pinTotals);
-    reportEliminations();
-    reportNineKnockdowns();
-  });
-  program_steps::releaseLeftOpen(first);
+  fake_host::Setup setup;
+  setup.columns = Columns;
+  setup.rows = 32;
+  fake_host::reset(setup);
+  fake_host::type("\r");
+  const RunEnd end = endOf(runNinepins);
+  FUZZ_CHECK(end.ended);
+  const std::uint16_t stop = static_cast<std::uint16_t>(end.status);
+  const std::string_view heading = "Az els\x8b k\x94rben hibapontot kapott j\xa0t\x82kosok:";
+  const bool firstReportShown = screenRow(0) == heading;
 
   const Expected expected = readByRules(files);
   FUZZ_CHECK(stop == expected.stop);
@@ -174,23 +166,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(firstReportShown == (expected.roundsRead >= 1));
 
   const int faultRows = expected.roundsRead >= 1 ? faultLineRows(expected) : 0;
-  FUZZ_CHECK(memoryCursorColumn() == 0);
+  const TerminalScreen& terminal = fake_host::screen();
+  FUZZ_CHECK(terminal.cursorColumn() == 0);
+  FUZZ_CHECK(terminal.unknown().empty());
+  FUZZ_CHECK(fake_host::keysLeft() == (stop != 0 ? 1 : 0));
   if (stop != 0) {
-    FUZZ_CHECK(memoryCursorRow() == (firstReportShown ? 1 + faultRows : 0));
+    FUZZ_CHECK(end.reported);
+    FUZZ_CHECK(terminal.cursorRow() == (firstReportShown ? 1 + faultRows : 0));
     return 0;
   }
+  FUZZ_CHECK(fake_host::standardOutput().empty());
   // 2 + 6 + 2 + (1 + eliminations) + 6 lines, the fault line over as many rows as it fills.
   const int eliminations = eliminationsByRules(expected);
   const int pinsRow = 1 + faultRows;
-  FUZZ_CHECK(memoryScreenRow(0) == "Az els\x8b k\x94rben hibapontot kapott j\xa0t\x82kosok:");
-  FUZZ_CHECK(memoryScreenRow(pinsRow) ==
+  FUZZ_CHECK(screenRow(0) == heading);
+  FUZZ_CHECK(screenRow(pinsRow) ==
              "Led\x94nt\x94tt b\xa0"
              "buk sz\xa0ma a 4 k\x94r ut\xa0n:");
-  FUZZ_CHECK(memoryScreenRow(pinsRow + 6) == "Legjobb eredm\x82ny:");
-  FUZZ_CHECK(memoryScreenRow(pinsRow + 8) == "Kiesett versenyz\x94k:");
-  FUZZ_CHECK(memoryScreenRow(pinsRow + 9 + eliminations) ==
+  FUZZ_CHECK(screenRow(pinsRow + 6) == "Legjobb eredm\x82ny:");
+  FUZZ_CHECK(screenRow(pinsRow + 8) == "Kiesett versenyz\x94k:");
+  FUZZ_CHECK(screenRow(pinsRow + 9 + eliminations) ==
              "Kilenc b\xa0"
              "bus d\x94nt\x82sek:");
-  FUZZ_CHECK(memoryCursorRow() == pinsRow + 9 + eliminations + 6);
+  // The closing line's Enter ends the last line.
+  FUZZ_CHECK(terminal.cursorRow() == pinsRow + 9 + eliminations + 6 + 1);
   return 0;
 }

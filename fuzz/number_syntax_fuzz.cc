@@ -10,12 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/console_testing.h"
-#include "common/failure.h"
+#include "common/console.h"
 #include "common/number_syntax.h"
-#include "common/textio.h"
+#include "common/run.h"
+#include "common/textfile.h"
 #include "fuzz/check.h"
 #include "fuzz/reference_reader.h"
+#include "testsupport/program_run.h"
 
 namespace {
 constexpr std::size_t MaxToken = 32;
@@ -23,7 +24,7 @@ constexpr int Columns = 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  startMemoryConsoleForTesting(Columns, 2);
+  startRun(Columns, 2);
   return 0;
 }
 
@@ -48,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   clearScreen();
   writeInteger(screen, number, width);
   stopOnFailure();
-  const std::string shown = memoryScreenRow(0);
+  const std::string shown = screenRow(0);
   char digits[16];
   const int length = std::snprintf(digits, sizeof digits, "%d", number);
   const std::size_t blanks = width > length ? static_cast<std::size_t>(width - length) : 0;
   FUZZ_CHECK(shown.size() == blanks + static_cast<std::size_t>(length));
   FUZZ_CHECK(shown.find_first_not_of(' ') == blanks);
   FUZZ_CHECK(shown.substr(blanks) == digits);
-  FUZZ_CHECK(memoryCursorColumn() == static_cast<int>(shown.size()));
+  FUZZ_CHECK(fake_host::screen().cursorColumn() == static_cast<int>(shown.size()));
   FUZZ_CHECK(parseInteger(shown.substr(blanks)) == number);
   return 0;
 }

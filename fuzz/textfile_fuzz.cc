@@ -3,22 +3,26 @@
 //
 // Input: one byte n, then n operation bytes, then the file's contents.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/failure.h"
-#include "common/textfile_testing.h"
-#include "common/textio.h"
+#include "common/textfile.h"
 #include "fuzz/check.h"
 #include "fuzz/reference_reader.h"
+#include "testsupport/bytes_file.h"
 
 namespace {
 
 // Bytes of the file the layer has taken in and not given back in its buffer.
-std::size_t consumedOf(const TextFile& file, std::size_t size) {
-  return (size - file.memoryLeft) - (file.count - file.position);
+std::size_t consumedOf(const TextFile& file, std::size_t) {
+  const off_t taken = ::lseek(file.handle, 0, SEEK_CUR);
+  FUZZ_CHECK(taken >= 0);
+  return static_cast<std::size_t>(taken) - (file.count - file.position);
 }
 
 bool holdsNoLineByte(const Text& text) {
@@ -86,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t length = size - 1 - operationCount;
 
   pendingFailure = 0;
+  const BytesFile input(contents, length);
   TextFile file;
-  openBytesForReading(file, contents, length);
+  openForReading(file, input.name());
+  FUZZ_CHECK(pendingFailure == 0);
   reference::Reader expected(contents, length);
 
   bool failed = false;

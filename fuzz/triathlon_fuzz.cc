@@ -1,33 +1,40 @@
 // The triathlon's reading of "triatlon.be" over arbitrary bytes and, when the file reads, the
-// rest of the run in-process: totals, ranking, the screen reports on the memory console and the
-// two result files in a private directory.
+// whole run in-process on the tests' host: totals, ranking, the screen reports on the fake
+// terminal, the two result files in a private directory, and the end at the closing line.
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "common/console_testing.h"
 #include "common/failure.h"
-#include "common/textfile_testing.h"
-#include "common/textio.h"
+#include "common/textfile.h"
 #include "fuzz/check.h"
-#include "fuzz/program_steps.h"
+#include "testsupport/bytes_file.h"
+#include "testsupport/program_run.h"
+#include "testsupport/scratch_directory.h"
 #include "triathlon/competitor.h"
-#include "triathlon/discipline_results.h"
-#include "triathlon/podium.h"
-#include "triathlon/ranking.h"
 #include "triathlon/roster.h"
-#include "triathlon/speeds.h"
-#include "triathlon/total_times.h"
-
-using program_steps::stopNumberOf;
+#include "triathlon/run.h"
 
 namespace {
+
+// The working directory for the rest of the process.
+const InScratchDirectory& scratch() {
+  static const InScratchDirectory directory;
+  return directory;
+}
+
+// The whole content of `name` in the working directory; false when it does not exist.
+bool readWhole(const char* name, std::string& content) {
+  if (!scratch().directory().exists(name)) return false;
+  content = scratch().directory().read(name);
+  return true;
+}
 
 bool isZero(const Competitor& record) {
   return record.name.empty() && record.swimSeconds == 0 && record.bikeSeconds == 0 &&
@@ -59,7 +66,7 @@ void expectRanking(std::uint8_t count, const CompetitorTable& read, const Compet
 // "triatlon.ki": per position the name, three blanks, hh:mm:ss of its total, CR LF.
 void expectTotalTimes(std::uint8_t count, const CompetitorTable& ranked) {
   std::string content;
-  FUZZ_CHECK(program_steps::readWhole("triatlon.ki", content));
+  FUZZ_CHECK(readWhole("triatlon.ki", content));
   std::string_view rest = content;
   for (std::uint8_t position = 1; position <= count; ++position) {
     const Competitor& record = ranked[position];
@@ -90,29 +97,44 @@ void expectDisciplineResults(std::uint8_t count, const CompetitorTable& ranked) 
     expected += std::string(ranked[slowest].name.view()) + "\r\n";
   }
   std::string content;
-  FUZZ_CHECK(program_steps::readWhole("reszer.ki", content));
+  FUZZ_CHECK(readWhole("reszer.ki", content));
   FUZZ_CHECK(content == expected);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  program_steps::enterScratchDirectory();
+  scratch();
+  // The fake terminal shows UTF-8, whatever locale the fuzzing runs in.
+  ::setenv("LC_ALL", "C.UTF-8", 1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  pendingFailure = 0;
+  ::unlink("triatlon.be");
   ::unlink("triatlon.ki");
   ::unlink("reszer.ki");
-  startMemoryConsoleForTesting(1024, 16);
+  fake_host::Setup setup;
+  setup.columns = 1024;
+  setup.rows = 16;
+  fake_host::reset(setup);
 
+  // The reading alone, on the records as they were read.
   static CompetitorTable table;
   table = CompetitorTable{};
   std::uint8_t count = 0;
-  TextFile file;
-  openBytesForReading(file, data, size);
-  const std::uint16_t readStop = stopNumberOf([&] { readCompetitorRecords(file, count, table); });
+  std::uint16_t readStop = 0;
+  {
+    const BytesFile input(data, size);
+    pendingFailure = 0;
+    TextFile file;
+    openForReading(file, input.name());
+    FUZZ_CHECK(pendingFailure == 0);
+    readStop = static_cast<std::uint16_t>(stopNumberOf([&] {
+      readCompetitorRecords(file, count, table);
+      closeFile(file);
+    }));
+  }
   FUZZ_CHECK(readStop == 0 || readStop == failure::InvalidNumber ||
              readStop == failure::RangeCheck);
   FUZZ_CHECK(count <= MaxCompetitors);
@@ -121,37 +143,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint8_t position = count + 1; position <= MaxCompetitors; ++position)
       FUZZ_CHECK(isZero(table[position]));
   if (readStop != 0 || count == 0) return 0;
-  pendingFailure = 0;
-  closeFile(file);
 
-  static CompetitorTable ranked;
-  ranked = table;
-  computeTotals(count, ranked);
-  sortByTotal(count, ranked);
-  expectRanking(count, table, ranked);
+  // The whole run on the same file, given Enter at its closing line.
+  scratch().directory().write("triatlon.be",
+                              std::string_view(reinterpret_cast<const char*>(data), size));
+  competitors = {};
+  competitorCount = 0;
+  swimSpeed = bikeSpeed = runSpeed = 0;
+  fake_host::reset(setup);
+  fake_host::type("\r");
+  const RunEnd end = endOf(runTriathlon);
+  FUZZ_CHECK(end.ended);
+  FUZZ_CHECK(competitorCount == count);
+  expectRanking(count, table, competitors);
 
-  Real swim = 0, bike = 0, run = 0;
-  const int first = program_steps::nextDescriptor();
-  const std::uint16_t runStop = stopNumberOf([&] {
-    writePodium(ranked);
-    computeWinnerSpeeds(swim, bike, run, ranked[1]);
-    writeWinnerSpeeds(ranked[1], swim, bike, run);
-    writeTotalTimes(count, ranked);
-    writeDisciplineResults(count, ranked);
-  });
-  program_steps::releaseLeftOpen(first);
-  const Competitor& winner = ranked[1];
+  const Competitor& winner = competitors[1];
   const bool zeroSplit =
       winner.swimSeconds == 0 || winner.bikeSeconds == 0 || winner.runSeconds == 0;
-  FUZZ_CHECK(runStop == (zeroSplit ? failure::DivisionByZero : 0));
-  // The podium's three lines, and the winner's four when the speeds could be worked out.
-  FUZZ_CHECK(memoryCursorRow() == (zeroSplit ? 3 : 7));
-  FUZZ_CHECK(memoryCursorColumn() == 0);
+  FUZZ_CHECK(end.status == (zeroSplit ? failure::DivisionByZero : 0));
+  FUZZ_CHECK(end.reported == zeroSplit);
+  // The podium's three lines; then the winner's four when the speeds could be worked out, the two
+  // lines on the result files and the closing line's Enter.
+  const TerminalScreen& terminal = fake_host::screen();
+  FUZZ_CHECK(terminal.cursorRow() == (zeroSplit ? 3 : 10));
+  FUZZ_CHECK(terminal.cursorColumn() == 0);
+  FUZZ_CHECK(terminal.unknown().empty());
   if (zeroSplit) {
     FUZZ_CHECK(::access("triatlon.ki", F_OK) != 0 && ::access("reszer.ki", F_OK) != 0);
     return 0;
   }
-  expectTotalTimes(count, ranked);
-  expectDisciplineResults(count, ranked);
+  FUZZ_CHECK(terminal.row(7) == "A triatlon.ki fileba az idoeredmenyek kiirasa befejezodott.");
+  FUZZ_CHECK(terminal.row(8) == "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.");
+  FUZZ_CHECK(fake_host::keysLeft() == 0);
+  expectTotalTimes(count, competitors);
+  expectDisciplineResults(count, competitors);
   return 0;
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "common/failure.h"
-#include "common/textio.h"
+#include "common/run.h"
+#include "common/textfile.h"
 #include "ninepins/score_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ninepins/first_round_faults.h"
 
-#include "common/failure.h"
-#include "common/textio.h"
+#include "common/run.h"
+#include "common/textfile.h"
 #include "ninepins/score_table.h"
 
 void reportFirstRoundFaults() {

@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "ninepins/game_testing.h"
+#include "testsupport/ninepins_game.h"
 
 namespace {
 
-using namespace game_testing;
+using namespace ninepins_game;
 
 constexpr const char* Heading = "Az els\x8b k\x94rben hibapontot kapott j\xa0t\x82kosok:";
 
@@ -65,11 +65,11 @@ TEST(FirstRoundFaultsLine, LastListedNameIsFollowedByCommaAndBlank) {
 
   reportFirstRoundFaults();
 
-  EXPECT_EQ(memoryScreenRow(1),
+  EXPECT_EQ(screenRow(1),
             "Player number two., Player number 3..., Player number 4..., Player number 5...,");
-  EXPECT_EQ(memoryScreenRow(2), "");
-  EXPECT_EQ(memoryCursorRow(), 3);
-  EXPECT_EQ(memoryCursorColumn(), 0);
+  EXPECT_EQ(screenRow(2), "");
+  EXPECT_EQ(fake_host::screen().cursorRow(), 3);
+  EXPECT_EQ(fake_host::screen().cursorColumn(), 0);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "common/failure.h"
-#include "common/textio.h"
+#include "common/run.h"
+#include "common/textfile.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ninepins/game_testing.h"
+#include "testsupport/ninepins_game.h"
 
 namespace {
 
-using namespace game_testing;
+using namespace ninepins_game;
 
 constexpr const char* TotalsHeading =
     "Led\x94nt\x94tt b\xa0"

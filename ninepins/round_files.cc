@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/failure.h"
-#include "common/textio.h"
+#include "common/run.h"
+#include "common/textfile.h"
 #include "ninepins/score_table.h"
 
 namespace {

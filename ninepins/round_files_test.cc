@@ -11,20 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ninepins/game_testing.h"
-#include "testing/terminal_session.h"
+#include "common/failure.h"
+#include "testsupport/ninepins_game.h"
+#include "testsupport/scratch_directory.h"
 
 namespace {
 
-using namespace game_testing;
-
-// The ten lines of a round file, CR LF after each.
-std::string roundFile(const Names& names, const std::array<int, PlayerCount>& results) {
-  std::string bytes;
-  for (int player = 0; player < PlayerCount; ++player)
-    bytes += std::string(names[player]) + "\r\n" + std::to_string(results[player]) + "\r\n";
-  return bytes;
-}
+using namespace ninepins_game;
 
 std::string sampleRoundFile(int round) {
   return roundFile(sampleNames, sampleResults[round - 1]);
@@ -39,13 +32,9 @@ class RoundFiles : public testing::Test {
     playerNames = {};
     roundResults = {};
     startScreen();
-    setStopHookForTesting(throwStop);
     for (int round = 1; round <= RoundCount; ++round) writeRound(round, sampleRoundFile(round));
   }
-  void TearDown() override {
-    setStopHookForTesting(nullptr);
-    ASSERT_EQ(chdir(savedDirectory_.data()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(chdir(savedDirectory_.data()), 0); }
 
   void writeRound(int round, const std::string& bytes) {
     directory_.write("eredm" + std::to_string(round) + ".txt", bytes);
@@ -54,15 +43,12 @@ class RoundFiles : public testing::Test {
     ASSERT_EQ(unlink(directory_.file("eredm" + std::to_string(round) + ".txt").c_str()), 0);
   }
 
-  // Both readers in the main run's order; the stop, if the run stopped.
-  std::optional<Stop> readAllRounds() {
-    try {
+  // Both readers in the main run's order; how the run ended, if it did.
+  static RunEnd readAllRounds() {
+    return endOf([] {
       readFirstRound();
       readLaterRounds();
-    } catch (const Stop& stop) {
-      return stop;
-    }
-    return std::nullopt;
+    });
   }
 
   std::vector<std::string> names() const {
@@ -89,7 +75,7 @@ TEST_F(RoundFiles, SampleGameFillsNamesAndEveryRoundWithItsPredecessorColumn) {
     writeRound(round, bytes.str());
   }
 
-  EXPECT_EQ(readAllRounds(), std::nullopt);
+  EXPECT_FALSE(readAllRounds().ended);
 
   EXPECT_EQ(names(), (std::vector<std::string>{"Anna", "Bela", "Cili", "Dani", "Eva"}));
   EXPECT_EQ(round(1), (std::vector<int>{0, 7, 5, 9, 10, 9}));
@@ -136,7 +122,7 @@ class FirstFile : public RoundFiles, public testing::WithParamInterface<FirstFil
 TEST_P(FirstFile, GivesNamesAndFirstRound) {
   writeRound(1, GetParam().bytes);
 
-  EXPECT_EQ(readAllRounds(), std::nullopt);
+  EXPECT_FALSE(readAllRounds().ended);
 
   EXPECT_EQ(names(), GetParam().names);
   EXPECT_EQ(round(1), GetParam().firstRound);
@@ -150,7 +136,7 @@ TEST_F(RoundFiles, LaterRoundNamesAreReadAndDropped) {
   writeRound(3, "\r\n3\r\n\r\n9\r\n\r\n1\r\n\r\n10\r\n\r\n5\r\n");
   writeRound(4, "Ez\r\n2\r\nAz\r\n5\r\n");  // short: the rest reads as empty names and 0
 
-  EXPECT_EQ(readAllRounds(), std::nullopt);
+  EXPECT_FALSE(readAllRounds().ended);
 
   EXPECT_EQ(names(), (std::vector<std::string>{"Anna", "Bela", "Cili", "Dani", "Eva"}));
   EXPECT_EQ(round(2), (std::vector<int>{9, 6, 8, 9, 4, 4}));
@@ -191,15 +177,15 @@ TEST_P(ResultLine, IsStoredWhenItFitsAByteElseStopsAtTheRead) {
   const ResultLineCase& c = GetParam();
   writeRound(1, "Anna\r\n" + std::string(c.line) + "\r\nBela\r\n5\r\nCili\r\n9\r\n");
 
-  const std::optional<Stop> stop = readAllRounds();
+  const RunEnd stop = readAllRounds();
 
   if (c.stopped == 0) {
-    EXPECT_EQ(stop, std::nullopt);
+    EXPECT_FALSE(stop.ended);
     EXPECT_EQ(roundResults[1][1], c.stored);
   } else {
-    ASSERT_TRUE(stop.has_value());
-    EXPECT_EQ(stop->number, c.stopped);
-    EXPECT_EQ(stop->unit(), "round_files.cc");
+    ASSERT_TRUE(stop.ended);
+    EXPECT_EQ(stop.status, c.stopped);
+    EXPECT_EQ(unitOf(stop), "round_files.cc");
     EXPECT_EQ(roundResults[1][1], 0) << "nothing is stored from a line that stops the run";
   }
 }
@@ -223,11 +209,11 @@ class MissingFile : public RoundFiles, public testing::WithParamInterface<Missin
 TEST_P(MissingFile, StopsWithFileNotFoundAfterTheRoundsBefore) {
   removeRound(GetParam().round);
 
-  const std::optional<Stop> stop = readAllRounds();
+  const RunEnd stop = readAllRounds();
 
-  ASSERT_TRUE(stop.has_value());
-  EXPECT_EQ(stop->number, failure::FileNotFound);
-  EXPECT_EQ(stop->unit(), "round_files.cc");
+  ASSERT_TRUE(stop.ended);
+  EXPECT_EQ(stop.status, failure::FileNotFound);
+  EXPECT_EQ(unitOf(stop), "round_files.cc");
   for (int r = 1; r <= RoundCount; ++r) {
     const int firstPlayer = roundResults[r][1];
     if (r <= GetParam().roundsFilled)

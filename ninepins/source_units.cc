@@ -5,11 +5,11 @@
 #include <span>
 #include <string_view>
 
-#include "common/failure.h"
+#include "common/run.h"
 
 namespace {
 constexpr std::array<std::string_view, 6> units = {
-    "main.cc",       "round_files.cc",  "first_round_faults.cc",
+    "run.cc",        "round_files.cc",  "first_round_faults.cc",
     "pin_totals.cc", "eliminations.cc", "nine_knockdowns.cc"};
 }
 

@@ -9,8 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "common/failure.h"
-#include "common/textio.h"
+#include "common/console.h"
+#include "common/run.h"
+#include "common/textfile.h"
 
 namespace {
 constexpr std::array<std::string_view, 1> units = {"console_driver.cc"};

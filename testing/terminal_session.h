@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testsupport/scratch_directory.h"
+
 // One resource limit of the program, e.g. {RLIMIT_NOFILE, 4}: its soft limit (the hard one is
 // raised to it when lower).
 struct ResourceLimit {
@@ -90,22 +92,4 @@ class TerminalSession {
  private:
   struct State;
   std::unique_ptr<State> state_;
-};
-
-// The directory of a fresh temporary folder for one test, removed by its destructor.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const;  // path()/name
-  void write(std::string_view name, std::string_view bytes) const;
-  std::string read(std::string_view name) const;  // whole file; empty if missing
-  bool exists(std::string_view name) const;
-
- private:
-  std::string path_;
 };

@@ -4,6 +4,7 @@
 // ranked and only read.
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "common/text.h"
@@ -22,10 +23,15 @@ struct Competitor {
 // keeps its all-zero record.
 class CompetitorTable {
  public:
-  // The record at `position`, 1 to MaxCompetitors.
-  Competitor& operator[](std::uint8_t position) { return records_[position - 1]; }
-  const Competitor& operator[](std::uint8_t position) const { return records_[position - 1]; }
+  // The record at `position`, 1 to MaxCompetitors; a debug build stops on any other.
+  Competitor& operator[](std::uint8_t position) { return records_[index(position)]; }
+  const Competitor& operator[](std::uint8_t position) const { return records_[index(position)]; }
 
  private:
+  static std::size_t index(std::uint8_t position) {
+    assert(position >= 1 && position <= MaxCompetitors);
+    return position - 1u;
+  }
+
   std::array<Competitor, MaxCompetitors> records_{};
 };

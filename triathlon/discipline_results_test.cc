@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "triathlon/step_testing.h"
+#include "testsupport/step_test.h"
+#include "testsupport/triathlon_tables.h"
 
 namespace {
 

@@ -1,53 +1,5 @@
-// The triathlon results run: read the competitors, rank them by total time, show the podium and
-// the winner's speeds, write the two result files, wait for Enter.
-
-#include <cstdint>
-
-#include "common/failure.h"
-#include "common/textio.h"
-#include "triathlon/competitor.h"
-#include "triathlon/discipline_results.h"
-#include "triathlon/podium.h"
-#include "triathlon/ranking.h"
-#include "triathlon/roster.h"
-#include "triathlon/speeds.h"
-#include "triathlon/total_times.h"
-
-namespace {
-
-// The run's data, zero at start.
-CompetitorTable competitors;
-std::uint8_t competitorCount;
-Real swimSpeed;
-Real bikeSpeed;
-Real runSpeed;
-
-}  // namespace
+#include "triathlon/run.h"
 
 int main() {
-  startProgram();
-  clearScreen();
-  stopOnFailure();
-
-  readCompetitors(competitorCount, competitors);
-  computeTotals(competitorCount, competitors);
-  sortByTotal(competitorCount, competitors);
-  writePodium(competitors);
-
-  computeWinnerSpeeds(swimSpeed, bikeSpeed, runSpeed, competitors[1]);
-  writeWinnerSpeeds(competitors[1], swimSpeed, bikeSpeed, runSpeed);
-
-  writeTotalTimes(competitorCount, competitors);
-  writeText(screen, "A triatlon.ki fileba az idoeredmenyek kiirasa befejezodott.");
-  endLine(screen);
-  stopOnFailure();
-
-  writeDisciplineResults(competitorCount, competitors);
-  writeText(screen, "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.");
-  endLine(screen);
-  stopOnFailure();
-
-  waitForEnter();
-  stopOnFailure();
-  endProgram(0);
+  runTriathlon();
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/console_testing.h"
-#include "triathlon/step_testing.h"
+#include "testsupport/step_test.h"
+#include "testsupport/triathlon_tables.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ TEST_F(WritePodium, ShowsThreePlacesWhateverTheCount) {
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.title);
-    startMemoryConsoleForTesting(80, 25);
+    startRun();
     writePodium(each.table);
-    EXPECT_EQ(memoryScreenText(), each.screen);
-    EXPECT_EQ(memoryCursorRow(), 3);
-    EXPECT_EQ(memoryCursorColumn(), 0);
+    EXPECT_EQ(screenText(), each.screen);
+    EXPECT_EQ(fake_host::screen().cursorRow(), 3);
+    EXPECT_EQ(fake_host::screen().cursorColumn(), 0);
   }
 }
 

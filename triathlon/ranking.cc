@@ -18,9 +18,5 @@ void sortByTotal(std::uint8_t count, CompetitorTable& table) {
   for (std::uint8_t first = 1; first < count; ++first)
     for (std::uint8_t second = first + 1; second <= count; ++second)
       if (table[first].totalSeconds > table[second].totalSeconds)
-        swapCompetitors(table[first], table[second]);
-}
-
-void swapCompetitors(Competitor& first, Competitor& second) {
-  std::swap(first, second);
+        std::swap(table[first], table[second]);
 }

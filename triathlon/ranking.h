@@ -11,5 +11,3 @@ void computeTotals(std::uint8_t count, CompetitorTable& table);
 // Orders positions 1 to `count` by `totalSeconds`, ascending, with a fixed exchange order that
 // decides where equal totals end up.
 void sortByTotal(std::uint8_t count, CompetitorTable& table);
-// Exchanges the whole records.
-void swapCompetitors(Competitor& first, Competitor& second);

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "triathlon/step_testing.h"
+#include "testsupport/step_test.h"
+#include "testsupport/triathlon_tables.h"
 
 namespace {
 
@@ -92,5 +93,14 @@ TEST(SortByTotal, MovesWholeRecords) {
   EXPECT_EQ(table[2].name.view(), "A");
   EXPECT_EQ(table[2].runSeconds, 2700);
 }
+
+#ifndef NDEBUG
+// Positions count from 1: a debug build stops on position 0 instead of reading before the table.
+TEST(CompetitorTableDeathTest, PositionZeroStopsADebugBuild) {
+  CompetitorTable table;
+  EXPECT_DEATH((void)table[0], "");
+  EXPECT_DEATH((void)table[MaxCompetitors + 1], "");
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "triathlon/roster.h"
 
-#include "common/failure.h"
+#include "common/run.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "common/textio.h"
+#include "common/textfile.h"
 #include "triathlon/competitor.h"
 
 // Reads every record of "triatlon.be" into positions 1 to `count` of `table`, in file order.

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "common/failure.h"
-#include "common/textfile_testing.h"
-#include "triathlon/step_testing.h"
+#include "common/textfile.h"
+#include "testsupport/bytes_file.h"
+#include "testsupport/scratch_directory.h"
+#include "testsupport/step_test.h"
+#include "testsupport/triathlon_tables.h"
 
 namespace {
 
@@ -58,8 +61,9 @@ class ReadCompetitorsTest : public StepTest {
  protected:
   // Reads `bytes` as the input file; the count read, the records 1 to count in `read`.
   void readFrom(const std::string& bytes) {
+    const BytesFile input(bytes);
     TextFile file;
-    openBytesForReading(file, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    openForReading(file, input.name());
     readCompetitorRecords(file, count, table);
     for (std::uint8_t position = 1; position <= count; ++position) {
       const Competitor& each = table[position];
@@ -170,12 +174,10 @@ TEST_F(ReadCompetitorsTest, StopsOnATimeItCannotKeepOrARecordTooMany) {
 }
 
 TEST_F(ReadCompetitorsTest, ReportsARangeStopInTheReadingFile) {
-  try {
-    readFrom(lines({"A", "70000", "2", "3"}));
-    FAIL() << "no stop";
-  } catch (const RunStopped& stopped) {
-    EXPECT_EQ(stopped.segment, segmentOf("roster.cc"));
-  }
+  const RunEnd stop = endOf([&] { readFrom(lines({"A", "70000", "2", "3"})); });
+  ASSERT_TRUE(stop.reported);
+  EXPECT_EQ(stop.status, failure::RangeCheck);
+  EXPECT_EQ(stop.segment, segmentOf("roster.cc"));
 }
 
 TEST_F(ReadCompetitorsTest, MissingInputFileStopsWithFileNotFound) {

@@ -5,11 +5,11 @@
 #include <span>
 #include <string_view>
 
-#include "common/failure.h"
+#include "common/run.h"
 
 namespace {
 constexpr std::array<std::string_view, 7> units = {
-    "main.cc",   "roster.cc",      "ranking.cc",           "podium.cc",
+    "run.cc",    "roster.cc",      "ranking.cc",           "podium.cc",
     "speeds.cc", "total_times.cc", "discipline_results.cc"};
 }
 

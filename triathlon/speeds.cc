@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/failure.h"
+#include "common/run.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/console_testing.h"
 #include "common/failure.h"
-#include "triathlon/step_testing.h"
+#include "testsupport/step_test.h"
+#include "testsupport/triathlon_tables.h"
 
 namespace {
 
@@ -12,11 +12,11 @@ using WinnerSpeeds = StepTest;
 
 // The three speed lines' texts after the labels, as shown for the winner's times.
 std::string shownSpeeds(const Competitor& winner) {
-  startMemoryConsoleForTesting(80, 25);
+  startRun();
   Real swimSpeed = 0, bikeSpeed = 0, runSpeed = 0;
   computeWinnerSpeeds(swimSpeed, bikeSpeed, runSpeed, winner);
   writeWinnerSpeeds(winner, swimSpeed, bikeSpeed, runSpeed);
-  return memoryScreenRow(1) + " | " + memoryScreenRow(2) + " | " + memoryScreenRow(3);
+  return screenRow(1) + " | " + screenRow(2) + " | " + screenRow(3);
 }
 
 TEST_F(WinnerSpeeds, ShowsEachDisciplineInKilometresAnHour) {
@@ -40,9 +40,9 @@ TEST_F(WinnerSpeeds, ShowsEachDisciplineInKilometresAnHour) {
 
 TEST_F(WinnerSpeeds, NamesTheWinnerFirst) {
   shownSpeeds(competitor("Versenyz\x8b B", 1380, 4100, 2500));
-  EXPECT_EQ(memoryScreenRow(0), "az 1. helyezett Versenyz\x8b B \xA0tlagsebess\x82gei.");
-  EXPECT_EQ(memoryCursorRow(), 4);
-  EXPECT_EQ(memoryCursorColumn(), 0);
+  EXPECT_EQ(screenRow(0), "az 1. helyezett Versenyz\x8b B \xA0tlagsebess\x82gei.");
+  EXPECT_EQ(fake_host::screen().cursorRow(), 4);
+  EXPECT_EQ(fake_host::screen().cursorColumn(), 0);
 }
 
 TEST_F(WinnerSpeeds, AZeroTimeStopsWithDivisionByZero) {

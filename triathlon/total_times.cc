@@ -1,7 +1,7 @@
 #include "triathlon/total_times.h"
 
-#include "common/failure.h"
-#include "common/textio.h"
+#include "common/run.h"
+#include "common/textfile.h"
 
 namespace {
 

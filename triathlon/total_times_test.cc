@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "triathlon/step_testing.h"
+#include "testsupport/scratch_directory.h"
+#include "testsupport/step_test.h"
+#include "testsupport/triathlon_tables.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "common/failure.h"
-#include "testing/terminal_session.h"
+#include "common/run.h"
+#include "testing/program_runs.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ const std::string exampleDisciplineResults =
     "Versenyz\x8b C\r\nVersenyz\x8b B\r\nVersenyz\x8b C\r\n";
 
 std::string sampleInput() {
-  std::ifstream file(std::string(TRIATHLON_EXAMPLES) + "/triatlon.be", std::ios::binary);
+  std::ifstream file(std::string(triathlonProgram().examples) + "/triatlon.be", std::ios::binary);
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
@@ -56,19 +56,6 @@ std::string exampleRecords(std::string_view lineEnd) {
   return record("Versenyz\x8b A", "1500", "3900", "2700", lineEnd) +
          record("Versenyz\x8b B", "1380", "4100", "2500", lineEnd) +
          record("Versenyz\x8b C", "1620", "3800", "2900", lineEnd);
-}
-
-// What a file of the working directory is after the run.
-std::string fileState(const ScratchDirectory& directory, std::string_view name) {
-  struct stat info;
-  const std::string path = directory.file(name);
-  if (::lstat(path.c_str(), &info) != 0) return "absent";
-  if (S_ISLNK(info.st_mode)) {
-    char target[PATH_MAX];
-    ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    return "link to " + std::string(target, std::max<ssize_t>(length, 0));
-  }
-  return "holds " + directory.read(name);
 }
 
 // The report that a stop with `number` in the source file `unit` writes.
@@ -95,7 +82,7 @@ class TriathlonRun : public ::testing::Test {
   // waits at its closing line, then given Enter; any other is looked at once it has ended.
   static Outcome run(const ScratchDirectory& workingDirectory, bool toClosingLine) {
     SessionOptions options;
-    options.program = TRIATHLON_PROGRAM;
+    options.program = triathlonProgram().path;
     options.workingDirectory = workingDirectory.path();
     TerminalSession session(options);
     Outcome outcome;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.h"
-#include "testing/terminal_session.h"
+#include "common/run.h"
+#include "testing/program_runs.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ const std::vector<std::string> sampleScreen = {
 const std::vector<std::string> firstRoundReport(sampleScreen.begin(), sampleScreen.begin() + 2);
 
 std::string sampleFile(const std::string& name) {
-  std::ifstream file(std::string(NINEPINS_EXAMPLES) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(ninepinsProgram().examples) + "/" + name, std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
@@ -77,7 +77,7 @@ class NinepinsRun : public testing::Test {
 
   SessionOptions options() const {
     SessionOptions options;
-    options.program = NINEPINS_PROGRAM;
+    options.program = ninepinsProgram().path;
     options.workingDirectory = directory_.path();
     return options;
   }

@@ -1,16 +1,13 @@
-#include "common/failure.h"
+#include "common/run.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <string>
 
-#include "common/failure_testing.h"
-#include "common/stop_capture_testing.h"
+#include "common/textfile.h"
+#include "testsupport/program_run.h"
 
 namespace {
 
@@ -21,37 +18,11 @@ namespace {
 [[noreturn]] void stopInUnlistedUnit(std::uint16_t number);
 [[noreturn]] void stopAtLine70000(std::uint16_t number);
 
-using FailureTest = StopCapturingTest;
-
-struct ChildRun {
-  std::string output;
-  int exitCode;
+// Each test starts a run on the tests' host.
+class FailureTest : public testing::Test {
+ protected:
+  void SetUp() override { startRun(); }
 };
-
-// Runs `stop` in a child process with standard output on a pipe and the real stop in place.
-ChildRun runStopInChild(void (*stop)(std::uint16_t), std::uint16_t number) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return {"no pipe", -1};
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeEnds[1], 1);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    setStopHookForTesting(nullptr);
-    stop(number);
-  }
-  ::close(pipeEnds[1]);
-  ChildRun run{"", -1};
-  char chunk[256];
-  ssize_t got;
-  while ((got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0) run.output.append(chunk, got);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  return run;
-}
 
 struct ReportCase {
   void (*stop)(std::uint16_t);
@@ -67,44 +38,36 @@ const ReportCase reports[] = {
     {stopAtLine70000, 101, "Runtime error 101 at 0000:FFFF.\r\n"},
 };
 
-TEST(FailureReportTest, WritesTheReportAndExitsWithTheNumber) {
+TEST_F(FailureTest, WritesTheReportAndExitsWithTheNumber) {
   for (const ReportCase& each : reports) {
     SCOPED_TRACE(each.report);
-    const ChildRun run = runStopInChild(each.stop, each.number);
-    EXPECT_EQ(run.output, each.report);
-    EXPECT_EQ(run.exitCode, each.number);
+    startRun();
+    const RunEnd end = endOf([&] { each.stop(each.number); });
+    EXPECT_EQ(fake_host::standardOutput(), each.report);
+    EXPECT_EQ(end.status, each.number);
+    EXPECT_FALSE(fake_host::inProgramModes()) << "the terminal is given back";
   }
 }
 
-TEST_F(FailureTest, TheHookGetsTheNumberAndThePlace) {
-  try {
-    stopAtLine42(106);
-  } catch (const Stopped& stopped) {
-    EXPECT_EQ(stopped.number, 106);
-    EXPECT_EQ(stopped.segment, 0);
-    EXPECT_EQ(stopped.offset, 42);
-    return;
-  }
-  FAIL() << "no stop";
+TEST_F(FailureTest, TheStopShowsTheStatementsScreenOutputFirst) {
+  writeText(screen, "shown");
+  const RunEnd end = endOf([] { stopAtLine42(2); });
+  EXPECT_EQ(end.status, 2);
+  EXPECT_EQ(screenRow(0), "shown");
 }
 
 TEST_F(FailureTest, NothingPendingLetsTheRunGoOn) {
-  stopOnFailure();
-  SUCCEED();
+  EXPECT_FALSE(endOf([] { stopOnFailure(); }).ended);
 }
 
 TEST_F(FailureTest, APendingFailureStopsAtTheFailureTest) {
   pendingFailure = failure::FileNotFound;
-  const std::uint_least32_t line = SourcePlace::here().line + 2;
-  try {
-    stopOnFailure();
-  } catch (const Stopped& stopped) {
-    EXPECT_EQ(stopped.number, 2);
-    EXPECT_EQ(stopped.segment, 0);
-    EXPECT_EQ(stopped.offset, line);
-    return;
-  }
-  FAIL() << "no stop";
+  const std::uint_least32_t line = SourcePlace::here().line + 1;
+  const RunEnd stopped = endOf([] { stopOnFailure(); });
+  ASSERT_TRUE(stopped.reported);
+  EXPECT_EQ(stopped.status, 2);
+  EXPECT_EQ(stopped.segment, 0);
+  EXPECT_EQ(stopped.offset, line);
 }
 
 struct DivisionCase {
@@ -132,15 +95,14 @@ const DivisionCase divisions[] = {
 TEST_F(FailureTest, RealDivisionStopsOnZeroAndOutOfRange) {
   for (const DivisionCase& each : divisions) {
     SCOPED_TRACE(testing::Message() << each.dividend << " / " << each.divisor);
-    std::uint16_t stop = 0;
+    startRun();
     Real quotient = 0;
-    try {
-      quotient = divideReal(each.dividend, each.divisor);
-    } catch (const Stopped& stopped) {
-      stop = stopped.number;
+    const RunEnd stopped = endOf([&] { quotient = divideReal(each.dividend, each.divisor); });
+    EXPECT_EQ(stopped.status, each.stop);
+    if (stopped.ended) {
+      EXPECT_TRUE(stopped.reported);
       EXPECT_EQ(stopped.segment, 0);
     }
-    EXPECT_EQ(stop, each.stop);
     if (each.stop == 0) {
       EXPECT_EQ(quotient, each.dividend / each.divisor);
     }
@@ -152,11 +114,11 @@ TEST_F(FailureTest, RealDivisionStopsOnZeroAndOutOfRange) {
 // Everything below is numbered by hand; keep it at the end of the file, on one line each.
 namespace {
 // clang-format off
-#line 42 "common/failure_test.cc"
+#line 42 "common/run_test.cc"
 void stopAtLine42(std::uint16_t number) { stopWithError(number); }
 #line 7 "elsewhere/unlisted_unit.cc"
 void stopInUnlistedUnit(std::uint16_t number) { stopWithError(number); }
-#line 70000 "common/failure_test.cc"
+#line 70000 "common/run_test.cc"
 void stopAtLine70000(std::uint16_t number) { stopWithError(number); }
 // clang-format on
 }  // namespace

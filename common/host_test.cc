@@ -1,14 +1,19 @@
-#include "common/terminal.h"
+// The real host: the terminal, the signals of the run, and the system calls under the file bytes.
+
+#include "common/host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "common/posix_io.h"
 
 namespace {
 
@@ -18,7 +23,7 @@ TEST(TerminalDeathTest, ClosedStandardDescriptorsGetTheNullDevice) {
   auto closeThenOpen = [] {
     close(0);
     close(1);
-    terminal::openStandardDescriptors();
+    host::openStandardDescriptors();
     struct stat null {};
     struct stat out {};
     stat("/dev/null", &null);
@@ -35,7 +40,7 @@ TEST(Terminal, SizeDefaultsWhenNoneIsReported) {
   ASSERT_EQ(pipe(pipeEnds), 0);
   int columns = 0;
   int rows = 0;
-  terminal::readSize(pipeEnds[0], columns, rows);
+  host::readSize(pipeEnds[0], columns, rows);
   EXPECT_EQ(columns, 80);
   EXPECT_EQ(rows, 25);
   close(pipeEnds[0]);
@@ -45,8 +50,8 @@ TEST(Terminal, SizeDefaultsWhenNoneIsReported) {
 TEST(Terminal, NoTerminalModesOnAPipe) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
-  EXPECT_FALSE(terminal::enterProgramModes(pipeEnds[0]));
-  terminal::restoreModes();  // nothing saved: nothing to do
+  EXPECT_FALSE(host::enterProgramModes(pipeEnds[0]));
+  host::restoreModes();  // nothing saved: nothing to do
   close(pipeEnds[0]);
   close(pipeEnds[1]);
 }
@@ -54,17 +59,17 @@ TEST(Terminal, NoTerminalModesOnAPipe) {
 TEST(Terminal, WaitingForInput) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
-  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::TimedOut);
+  EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::TimedOut);
   ASSERT_EQ(write(pipeEnds[1], "k", 1), 1);
-  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::Ready);
+  EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Ready);
   unsigned char byte = 0;
-  EXPECT_EQ(terminal::readSome(pipeEnds[0], &byte, 1), 1);
+  EXPECT_EQ(posix::readSome(pipeEnds[0], &byte, 1), 1);
   EXPECT_EQ(byte, 'k');
   close(pipeEnds[1]);
-  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::Ready) << "the end";
-  EXPECT_EQ(terminal::readSome(pipeEnds[0], &byte, 1), 0);
+  EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Ready) << "the end";
+  EXPECT_EQ(posix::readSome(pipeEnds[0], &byte, 1), 0);
   close(pipeEnds[0]);
-  EXPECT_EQ(terminal::waitForInput(pipeEnds[0], 10), terminal::Wait::Closed);
+  EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Closed);
 }
 
 TEST(Terminal, WritesEverythingThroughPartialWrites) {
@@ -80,8 +85,8 @@ TEST(Terminal, WritesEverythingThroughPartialWrites) {
     ssize_t count = 0;
     while ((count = read(pipeEnds[0], block, sizeof block)) > 0) received.append(block, count);
   });
-  EXPECT_TRUE(terminal::writeAll(pipeEnds[1], reinterpret_cast<const unsigned char*>(sent.data()),
-                                 sent.size()));
+  EXPECT_TRUE(posix::writeAll(pipeEnds[1], reinterpret_cast<const unsigned char*>(sent.data()),
+                              sent.size()) == 0);
   close(pipeEnds[1]);
   reader.join();
   close(pipeEnds[0]);
@@ -91,12 +96,12 @@ TEST(Terminal, WritesEverythingThroughPartialWrites) {
 TEST(TerminalDeathTest, WriteToAClosedPipeFailsWithoutKillingTheRun) {
   auto writeToClosedPipe = [] {
     std::signal(SIGPIPE, SIG_DFL);
-    terminal::installSignalHandlers();
+    host::installSignalHandlers("", 0);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) std::_Exit(2);
     close(pipeEnds[0]);
     const unsigned char byte = 'x';
-    std::_Exit(terminal::writeAll(pipeEnds[1], &byte, 1) ? 1 : 0);
+    std::_Exit(posix::writeAll(pipeEnds[1], &byte, 1) == EPIPE ? 0 : 1);
   };
   EXPECT_EXIT(writeToClosedPipe(), testing::ExitedWithCode(0), "");
 }
@@ -110,9 +115,9 @@ struct SignalCase {
 
 void raiseDuringTheRun(const SignalCase& c) {
   std::signal(c.signal, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
-  terminal::installSignalHandlers();
+  host::installSignalHandlers("", 0);
   std::raise(c.signal);
-  std::_Exit(terminal::breakPending() ? 3 : 0);
+  std::_Exit(host::breakPending() ? 3 : 0);
 }
 
 TEST(TerminalDeathTest, StopSignalsEndTheRunWith255) {
@@ -130,22 +135,11 @@ TEST(TerminalDeathTest, StopSignalsEndTheRunWith255) {
 TEST(TerminalDeathTest, CrashesStillDieByTheirSignal) {
   auto crash = [] {
     std::signal(SIGSEGV, SIG_DFL);
-    terminal::installSignalHandlers();
+    host::installSignalHandlers("", 0);
     std::raise(SIGSEGV);
     std::_Exit(0);
   };
   EXPECT_EXIT(crash(), testing::KilledBySignal(SIGSEGV), "");
-}
-
-TEST(TerminalDeathTest, HandlersAreRemovedAtTheEnd) {
-  auto removeThenRaise = [] {
-    std::signal(SIGTERM, SIG_DFL);
-    terminal::installSignalHandlers();
-    terminal::removeSignalHandlers();
-    std::raise(SIGTERM);
-    std::_Exit(0);
-  };
-  EXPECT_EXIT(removeThenRaise(), testing::KilledBySignal(SIGTERM), "");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include <span>
 #include <string_view>
 
-#include "common/failure.h"
+#include "common/run.h"
 
 namespace {
-constexpr std::array<std::string_view, 1> units = {"failure_test.cc"};
+constexpr std::array<std::string_view, 1> units = {"run_test.cc"};
 }
 
 const std::span<const std::string_view> sourceUnits{units};

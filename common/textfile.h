@@ -1,15 +1,16 @@
 #pragma once
 
-// The console and line-oriented text files that both programs use. Every operation that can
-// fail records a failure number in `pendingFailure` (failure.h) and does nothing else; while a
-// failure is pending, reads and writes do nothing and give their empty result. The caller runs
-// `stopOnFailure` after every statement: that call also ends the statement, which shows the
-// screen output of the statement and hands a character device its bytes.
+// Line-oriented text files, the console screen among them. Every operation that can fail records
+// a failure number in `pendingFailure` (failure.h) and does nothing else; while a failure is
+// pending, reads and writes do nothing and give their empty result. The caller runs
+// `stopOnFailure` (run.h) after every statement: that call also ends the statement, which shows
+// the screen output of the statement and hands a character device its bytes.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "common/real.h"
 #include "common/text.h"
 
 enum class FileState : std::uint8_t { Closed, Reading, Writing };
@@ -29,21 +30,10 @@ struct TextFile {
   bool atPhysicalEnd = false;  // reading: a block read gave no byte (or failed)
   bool isDevice = false;       // writing: a character device, given its bytes every statement
   bool isScreen = false;       // the console screen
-  // Test-only source of bytes in place of the operating system's file (see textfile_testing.h).
-  const unsigned char* memory = nullptr;
-  std::size_t memoryLeft = 0;
 };
 
-// The console screen, open for writing from `startProgram` to `endProgram`.
+// The console screen, open for writing from `startProgram` on (see console.h).
 extern TextFile screen;
-
-// The real type of the programs' speeds: at least 40 significant bits.
-using Real = double;
-
-// Program start-up: console set up, failure handlers installed; nothing is shown.
-void startProgram();
-// Blanks the screen and puts the cursor at the top left.
-void clearScreen();
 
 void openForReading(TextFile& file, std::string_view name);
 // Creates the file, or empties an existing one; an existing file without write permission is
@@ -66,8 +56,3 @@ void writeInteger(TextFile& target, std::int32_t value, std::int16_t width = 0);
 void writeFixed(TextFile& target, Real value, std::int16_t width, std::int16_t decimals);
 void endLine(TextFile& target);
 void closeFile(TextFile& file);
-
-// Reads one edited line from the keyboard (echoed on the screen) and discards it.
-void waitForEnter();
-// Shows what is held, gives the terminal back as it was at start and ends the process.
-[[noreturn]] void endProgram(std::uint8_t exitCode);

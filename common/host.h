@@ -1,0 +1,76 @@
+#pragma once
+
+// The one boundary between the runtime and the operating system: file bytes in and out, the
+// standard handles, the controlling terminal and its modes, the wait for keys with its clock, the
+// signals of the run and the process end. Nothing else in the project calls the system.
+//
+// The programs link the real host (host.cc and terminal.cc, over the system calls of
+// posix_io.h); the tests link a host of their own from testsupport/ in its place, so no program
+// carries any of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace host {
+
+inline constexpr int StandardInput = 0;
+inline constexpr int StandardOutput = 1;
+
+// File bytes (see posix_io.h for the rules): handles, counts, and errors as errno values.
+int openForReading(const char* name);                                     // a handle, or -errno
+int openForWriting(const char* name, bool& isDevice);                     // a handle, or -errno
+long readSome(int handle, unsigned char* bytes, std::size_t capacity);    // count, 0, or -errno
+int writeAll(int handle, const unsigned char* bytes, std::size_t count);  // 0, or errno
+int close(int handle);                                                    // 0, or errno
+
+// Opens the null device onto any of the standard handles 0, 1 and 2 that is closed, so that no
+// file opened later can take the place of standard output.
+void openStandardDescriptors();
+
+// The controlling terminal, open for reading and writing; -1 when the process has none.
+int openControllingTerminal();
+// The terminal's size; 80 columns and 25 rows for what it does not report.
+void readSize(int terminal, int& columns, int& rows);
+// Saves the terminal's modes and sets those of the run: no echo, keys one at a time, no flow
+// control, no suspend key, all eight bits of a key, no output processing; the interrupt key
+// still raises SIGINT. False when `terminal` has no modes to save.
+bool enterProgramModes(int terminal);
+// Gives the terminal back exactly the modes saved. Idempotent; safe in a signal handler.
+void restoreModes();
+// Drops keys typed but not yet read.
+void discardTypeAhead(int terminal);
+void closeTerminal(int terminal);
+
+// Handlers for the run: SIGINT only sets the break flag; SIGTERM, SIGHUP and SIGQUIT end the run
+// with exit code 255, a stack overflow with `overflowReport` on standard output and the exit
+// code `overflowStatus`, and other crashes die by their signal, each after the modes are
+// restored; SIGPIPE is ignored. A stop signal ignored at start stays ignored. Called on the main
+// stack, near its top; `overflowReport` must stay for the whole run.
+void installSignalHandlers(std::string_view overflowReport, int overflowStatus);
+// For the last steps of a process that is about to exit: the interrupt and stop signals are held
+// off, so nothing cuts the end short; the dispositions go with the process.
+void holdStopSignals();
+
+// The break flag: set by the interrupt key.
+bool breakPending();
+void clearBreak();
+// While the break is held, SIGINT reaches the process only inside `waitForInput`, so a break is
+// never lost between a test of the flag and the wait.
+void holdBreak();
+void releaseBreak();
+
+enum class Wait : std::uint8_t {
+  Ready,        // something can be read (or the end of the input has come)
+  TimedOut,     // nothing came in time
+  Interrupted,  // a signal came; look at the break flag
+  Closed,       // the handle is not open
+};
+// Waits until `handle` can be read; a negative `timeoutMs` waits without end. The clock of the
+// Esc key's wait.
+Wait waitForInput(int handle, int timeoutMs);
+
+// Ends the process with `status`; the handlers registered at exit still run.
+[[noreturn]] void endProcess(int status);
+
+}  // namespace host

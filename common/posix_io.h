@@ -1,0 +1,26 @@
+#pragma once
+
+// The system calls behind the host's file bytes: opening by the text files' rules, block reads
+// and whole writes through interruptions, closing. Errors come back as errno values.
+
+#include <cstddef>
+
+namespace posix {
+
+// An existing file for reading: a handle, or -errno; a directory is refused with -EISDIR.
+int openForReading(const char* name);
+// A file for writing, created or emptied: a handle, or -errno. A directory is refused with
+// -EISDIR, an existing regular file without write permission with -EACCES, and left untouched.
+// `isDevice`: the handle is no regular file.
+int openForWriting(const char* name, bool& isDevice);
+// What the handle has, up to `capacity` bytes, through interruptions (and, on a handle that does
+// not block, through waits): the count, 0 at the end of the input, or -errno.
+long readSome(int handle, unsigned char* bytes, std::size_t capacity);
+// All of the bytes, through interruptions, partial writes and waits on a handle that does not
+// block: 0, or the errno of the failure; a write that stores nothing is ENOSPC. Only
+// async-signal-safe calls: fault handlers write their report with it too.
+int writeAll(int handle, const unsigned char* bytes, std::size_t count);
+// Releases the handle: 0, or the errno of the failure. An interrupted close has released it.
+int close(int handle);
+
+}  // namespace posix

@@ -1,0 +1,116 @@
+// The start of the run, the failure test after each statement, the stop with its report, the
+// end, and real division.
+
+#include "common/run.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/console_link.h"
+#include "common/file_statement.h"
+#include "common/host.h"
+
+namespace {
+
+// The largest magnitude a real of the programs' 40-bit format holds.
+constexpr Real LargestReal = 1.7014118346046923e38;
+constexpr std::uint16_t UnlistedSegment = 0xFFFF;
+constexpr std::uint16_t UnknownOffset = 0xFFFF;
+
+std::uint16_t segmentOf(std::string_view path) {
+  // remove_prefix, not substr: nothing here can throw, so the programs carry no exception code.
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), path);
+  if (found == sourceUnits.end()) return UnlistedSegment;
+  return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(found - sourceUnits.begin(), 0xFFFF));
+}
+
+std::uint16_t offsetOf(std::uint_least32_t line) {
+  return static_cast<std::uint16_t>(std::min<std::uint_least32_t>(line, 0xFFFF));
+}
+
+class ReportText {
+ public:
+  void put(std::string_view text) {
+    for (char c : text) bytes_[length_++] = c;
+  }
+  // At least three digits, leading zeros kept.
+  void putNumber(std::uint16_t number) {
+    std::array<char, 5> digits;
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0 || count < 3);
+    while (count > 0) bytes_[length_++] = digits[--count];
+  }
+  void putHex(std::uint16_t value) {
+    for (int shift = 12; shift >= 0; shift -= 4)
+      bytes_[length_++] = "0123456789ABCDEF"[(value >> shift) & 0xF];
+  }
+  std::string_view view() const { return {bytes_.data(), length_}; }
+  // To standard output; a failure here has no one left to report to.
+  void writeOut() const {
+    host::writeAll(host::StandardOutput, reinterpret_cast<const unsigned char*>(bytes_.data()),
+                   length_);
+  }
+
+ private:
+  std::array<char, 48> bytes_{};
+  std::size_t length_ = 0;
+};
+
+// The report line: "Runtime error NNN at SSSS:OOOO." and CR LF, built in place.
+ReportText reportOf(std::uint16_t number, std::uint16_t segment, std::uint16_t offset) {
+  ReportText report;
+  report.put("Runtime error ");
+  report.putNumber(number);
+  report.put(" at ");
+  report.putHex(segment);
+  report.put(":");
+  report.putHex(offset);
+  report.put(".\r\n");
+  return report;
+}
+
+// The report of a stack overflow, made at start for the fault handler: the faulting statement
+// is not known there, and FFFF:FFFF, a line of no listed source file, names no statement.
+ReportText overflowReport;
+
+}  // namespace
+
+void startProgram() {
+  pendingFailure = 0;
+  overflowReport = reportOf(failure::StackOverflow, UnlistedSegment, UnknownOffset);
+  console::start(overflowReport.view(), failure::StackOverflow);
+  startTextFiles();
+}
+
+void stopOnFailure(SourcePlace where) {
+  handOverDeviceOutput();
+  console::finishStatement();
+  if (pendingFailure != 0) stopWithError(pendingFailure, where);
+}
+
+void stopWithError(std::uint16_t number, SourcePlace where) {
+  const std::uint16_t segment = segmentOf(where.fileName);
+  const std::uint16_t offset = offsetOf(where.line);
+  console::shutDown();
+  reportOf(number, segment, offset).writeOut();
+  host::endProcess(number);
+}
+
+void endProgram(std::uint8_t exitCode) {
+  console::shutDown();
+  host::endProcess(exitCode);
+}
+
+Real divideReal(Real dividend, Real divisor, SourcePlace where) {
+  if (divisor == 0) stopWithError(failure::DivisionByZero, where);
+  const Real quotient = dividend / divisor;
+  if (!std::isfinite(quotient) || std::fabs(quotient) > LargestReal)
+    stopWithError(failure::FloatingOverflow, where);
+  return quotient;
+}
