@@ -140,32 +140,6 @@ TEST_P(EndingAtTheClosingLine, EndsAsItShouldAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(ExitPaths, EndingAtTheClosingLine,
                          testing::ValuesIn(forBothPrograms(endingCases)), ProgramAndCaseName());
 
-// A failure report: the terminal is given back before the report is written.
-TEST(ExitPaths, AReportGivesTheTerminalBack) {
-  struct Case {
-    const ProgramUnderTest& (*program)();
-    void (*prepare)(const ScratchDirectory&);
-    int exitCode;
-  };
-  const Case cases[] = {
-      {triathlonProgram,
-       [](const ScratchDirectory& d) { d.write("triatlon.be", "A\r\n15:00\r\n"); }, 106},
-      {ninepinsProgram, [](const ScratchDirectory& d) { ::unlink(d.file("eredm3.txt").c_str()); },
-       2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program().name);
-    ProgramRun run(c.program(), c.prepare);
-    TerminalSession session(run.options());
-    ASSERT_TRUE(session.waitForExit());
-    EXPECT_EQ(session.exitCode(), c.exitCode);
-    EXPECT_TRUE(std::regex_match(session.standardOutput(), std::regex(reportPattern(c.exitCode))))
-        << session.standardOutput();
-    EXPECT_TRUE(session.modesRestored());
-    run.expectInputsUnchanged();
-  }
-}
-
 // A signal while the program waits in the read of its first input, a FIFO that has given part of
 // the file so far.
 struct ReadingCase {

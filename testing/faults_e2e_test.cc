@@ -1,14 +1,14 @@
-// Faults from outside the programs, end to end: inputs that cannot be read or are no plain files,
-// result files that cannot be written, the system's limits, FIFOs and devices as inputs, files
-// that end inside a line, and a huge line. Each run is checked for its exit code, its screen and
-// report, the terminal it gives back, and every file it reads or writes; no run changes an input.
+// Faults from outside the programs that both meet alike, end to end: devices and FIFOs as inputs,
+// files that end inside a line, and a huge line. (Inputs that cannot be read, result files that
+// cannot be written and the system's limits are rows of each program's failure table.) Each run
+// is checked for its exit code, its screen and report, the terminal it gives back, and every
+// file it reads or writes; no run changes an input.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -43,226 +43,6 @@ std::string sampleScreen(const ProgramUnderTest& program, int rows = -1) {
     screen += (row > 0 ? "\n" : "") + line;
   return screen;
 }
-
-// The report on standard output that a run ending with `exitCode` leaves: none after a normal
-// end.
-void expectReport(const RunOutcome& outcome, int exitCode) {
-  if (exitCode == 0) {
-    EXPECT_EQ(outcome.standardOutput, "");
-  } else {
-    EXPECT_TRUE(std::regex_match(outcome.standardOutput, std::regex(reportPattern(exitCode))))
-        << outcome.standardOutput;
-  }
-}
-
-// One record of "triatlon.be".
-std::string record(std::string_view name, std::string_view swim, std::string_view bike,
-                   std::string_view run) {
-  std::string text;
-  for (std::string_view line : {name, swim, bike, run}) (text += line) += "\r\n";
-  return text;
-}
-
-bool runAsRoot() {
-  return ::geteuid() == 0;
-}
-
-// What a result file holds after a fault run.
-enum class After : std::uint8_t {
-  Absent,    // never created
-  AsBefore,  // untouched
-  AsSample,  // complete, as the sample run writes it
-};
-
-struct FaultCase {
-  const char* name;
-  const ProgramUnderTest& (*program)();
-  void (*prepare)(const ScratchDirectory&);  // after the sample inputs are in place
-  bool unprivileged;
-  rlim_t openFiles;  // the program's limit of open descriptors; 0: as the tests run
-  int exitCode;
-  int sampleRows;  // the screen holds this many rows of the sample run's screen; -1: all
-  std::vector<std::pair<const char*, After>> results;
-  bool onlyAsRoot = false;
-
-  friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
-};
-
-void chmodFile(const ScratchDirectory& directory, const char* name, mode_t mode) {
-  ASSERT_EQ(::chmod(directory.file(name).c_str(), mode), 0) << name;
-}
-void directoryInstead(const ScratchDirectory& directory, const char* name) {
-  ::unlink(directory.file(name).c_str());
-  ASSERT_EQ(::mkdir(directory.file(name).c_str(), 0755), 0) << name;
-}
-void readOnlyResult(const ScratchDirectory& directory, const char* name) {
-  directory.write(name, "older results\r\n");
-  chmodFile(directory, name, 0444);
-}
-
-// The program copied where any user may run it: the build tree may lie where an unprivileged
-// user cannot reach.
-class ProgramCopy {
- public:
-  explicit ProgramCopy(const ProgramUnderTest& program) : path_(directory_.file(program.name)) {
-    std::filesystem::copy_file(program.path, path_);
-    ::chmod(directory_.path().c_str(), 0755);
-    ::chmod(path_.c_str(), 0755);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  ScratchDirectory directory_;
-  std::string path_;
-};
-
-const FaultCase faultCases[] = {
-    {"TriathlonInputUnreadable",
-     triathlonProgram,
-     [](const ScratchDirectory& d) { chmodFile(d, "triatlon.be", 0); },
-     true,
-     0,
-     5,
-     0,
-     {{"triatlon.ki", After::Absent}, {"reszer.ki", After::Absent}}},
-    {"NinepinsSecondRoundUnreadable",
-     ninepinsProgram,
-     [](const ScratchDirectory& d) { chmodFile(d, "eredm2.txt", 0); },
-     true,
-     0,
-     5,
-     2,
-     {}},
-    // Root reads a file whatever its permission bits, as every tool run by root does.
-    {"TriathlonInputUnreadableReadByRoot",
-     triathlonProgram,
-     [](const ScratchDirectory& d) { chmodFile(d, "triatlon.be", 0); },
-     false,
-     0,
-     0,
-     -1,
-     {{"triatlon.ki", After::AsSample}, {"reszer.ki", After::AsSample}},
-     true},
-    {"NinepinsInputUnreadableReadByRoot",
-     ninepinsProgram,
-     [](const ScratchDirectory& d) { chmodFile(d, "eredm1.txt", 0); },
-     false,
-     0,
-     0,
-     -1,
-     {},
-     true},
-    {"TriathlonInputIsADirectory",
-     triathlonProgram,
-     [](const ScratchDirectory& d) { directoryInstead(d, "triatlon.be"); },
-     false,
-     0,
-     5,
-     0,
-     {{"triatlon.ki", After::Absent}, {"reszer.ki", After::Absent}}},
-    {"NinepinsThirdRoundIsADirectory",
-     ninepinsProgram,
-     [](const ScratchDirectory& d) { directoryInstead(d, "eredm3.txt"); },
-     false,
-     0,
-     5,
-     2,
-     {}},
-    {"TotalTimesFileIsADirectory",
-     triathlonProgram,
-     [](const ScratchDirectory& d) { directoryInstead(d, "triatlon.ki"); },
-     false,
-     0,
-     5,
-     7,
-     {{"triatlon.ki", After::AsBefore}, {"reszer.ki", After::Absent}}},
-    {"DisciplineFileIsADirectory",
-     triathlonProgram,
-     [](const ScratchDirectory& d) { directoryInstead(d, "reszer.ki"); },
-     false,
-     0,
-     5,
-     8,
-     {{"triatlon.ki", After::AsSample}, {"reszer.ki", After::AsBefore}}},
-    // Read-only stays read-only for every user: the file is neither emptied nor written.
-    {"DisciplineFileReadOnly",
-     triathlonProgram,
-     [](const ScratchDirectory& d) { readOnlyResult(d, "reszer.ki"); },
-     false,
-     0,
-     5,
-     8,
-     {{"triatlon.ki", After::AsSample}, {"reszer.ki", After::AsBefore}}},
-    {"TotalTimesFileReadOnlyForAnUnprivilegedUser",
-     triathlonProgram,
-     [](const ScratchDirectory& d) { readOnlyResult(d, "triatlon.ki"); },
-     true,
-     0,
-     5,
-     7,
-     {{"triatlon.ki", After::AsBefore}, {"reszer.ki", After::Absent}}},
-    {"DisciplineFileOnAFullDevice",
-     triathlonProgram,
-     [](const ScratchDirectory& d) {
-       ASSERT_EQ(::symlink("/dev/full", d.file("reszer.ki").c_str()), 0);
-     },
-     false,
-     0,
-     101,
-     8,
-     {{"triatlon.ki", After::AsSample}, {"reszer.ki", After::AsBefore}}},
-    // Four descriptors: the standard three and the terminal; the input's open finds none free.
-    {"TriathlonWithoutAFreeDescriptor",
-     triathlonProgram,
-     nullptr,
-     false,
-     4,
-     4,
-     0,
-     {{"triatlon.ki", After::Absent}, {"reszer.ki", After::Absent}}},
-    {"NinepinsWithoutAFreeDescriptor", ninepinsProgram, nullptr, false, 4, 4, 0, {}},
-};
-
-class Fault : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(Fault, EndsAsItShouldAndLeavesTheFilesAsTheyShouldBe) {
-  const FaultCase& c = GetParam();
-  if (c.onlyAsRoot && !runAsRoot()) GTEST_SKIP() << "only root reads a file of mode 000";
-  const ProgramUnderTest& program = c.program();
-  ScratchDirectory directory;
-  copySampleInputs(program, directory);
-  SessionOptions options;
-  std::unique_ptr<ProgramCopy> copy;
-  if (c.unprivileged) {
-    copy = std::make_unique<ProgramCopy>(program);
-    options.program = copy->path();
-    options.unprivileged = true;
-    ASSERT_EQ(::chmod(directory.path().c_str(), 0777), 0);
-  }
-  if (c.openFiles != 0) options.limits = {{RLIMIT_NOFILE, c.openFiles}};
-  if (c.prepare) c.prepare(directory);
-  const std::map<std::string, std::string> before = fileStates(program, directory);
-
-  const RunOutcome outcome = runToEnd(program, directory, options);
-
-  ASSERT_TRUE(outcome.ended) << outcome.screen;
-  EXPECT_EQ(outcome.exitCode, c.exitCode);
-  EXPECT_EQ(outcome.waitedForEnter, c.exitCode == 0);
-  EXPECT_EQ(outcome.screen, sampleScreen(program, c.sampleRows));
-  expectReport(outcome, c.exitCode);
-  EXPECT_TRUE(outcome.modesRestored);
-  for (const std::string& input : program.inputs)
-    EXPECT_EQ(outcome.files.at(input), before.at(input)) << input;
-  for (const auto& [name, after] : c.results) {
-    const std::string expected = after == After::Absent     ? "absent"
-                                 : after == After::AsBefore ? before.at(name)
-                                                            : sampleRun(program).files.at(name);
-    EXPECT_EQ(outcome.files.at(name), expected) << name;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, Fault, testing::ValuesIn(faultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // An input that is no plain file, or that ends inside a line, and the plain file that the
 // program must read it as: both runs end alike, with the same screen, report and result files.
@@ -300,8 +80,8 @@ const LikeCase likeCases[] = {
        d.write("triatlon.be", sampleInput(triathlonProgram(), "triatlon.be") + "Versenyz");
      },
      [](const ScratchDirectory& d) {
-       d.write("triatlon.be",
-               sampleInput(triathlonProgram(), "triatlon.be") + record("Versenyz", "0", "0", "0"));
+       d.write("triatlon.be", sampleInput(triathlonProgram(), "triatlon.be") +
+                                  triathlonRecord("Versenyz", "0", "0", "0"));
      }},
     {"RoundFileEndsInsideAName", ninepinsProgram,
      [](const ScratchDirectory& d) { d.write("eredm4.txt", lastRoundCutInAName()); },
@@ -396,8 +176,8 @@ int millisecondsSince(std::chrono::steady_clock::time_point start) {
 TEST(Faults, TriathlonKeepsTheFirst255BytesOfAHugeName) {
   const std::string name(HugeLine, 'N');
   const std::string kept(255, 'N');
-  const std::string input =
-      sampleInput(triathlonProgram(), "triatlon.be") + record(name, "9000", "9000", "9000");
+  const std::string input = sampleInput(triathlonProgram(), "triatlon.be") +
+                            triathlonRecord(name, "9000", "9000", "9000");
   ScratchDirectory directory;
   directory.write("triatlon.be", input);
   const auto start = std::chrono::steady_clock::now();

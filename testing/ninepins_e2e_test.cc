@@ -1,22 +1,21 @@
-// The built program on a pseudo-terminal, in a scratch copy of the sample game.
+// The built nine-pin program on a pseudo-terminal, in a scratch copy of the sample game: the
+// screen as a user sees it, the run-time report on standard output, the exit code, the terminal
+// given back, and the round files, which no run changes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/run.h"
 #include "testing/program_runs.h"
 
 namespace {
-
-constexpr std::array<const char*, 4> roundFileNames = {"eredm1.txt", "eredm2.txt", "eredm3.txt",
-                                                       "eredm4.txt"};
 
 // The screen as the terminal shows it, in UTF-8.
 const std::vector<std::string> sampleScreen = {
@@ -43,145 +42,157 @@ const std::vector<std::string> sampleScreen = {
 
 const std::vector<std::string> firstRoundReport(sampleScreen.begin(), sampleScreen.begin() + 2);
 
-std::string sampleFile(const std::string& name) {
-  std::ifstream file(std::string(ninepinsProgram().examples) + "/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+// The screen's rows joined as TerminalSession::screenText joins them.
+std::string screenOf(const std::vector<std::string>& rows) {
+  std::string text;
+  for (std::size_t row = 0; row < rows.size(); ++row) text += (row > 0 ? "\n" : "") + rows[row];
+  return text;
 }
 
-// A run of the program in a scratch directory that holds the sample game.
-class NinepinsRun : public testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* name : roundFileNames) {
-      const std::string bytes = sampleFile(name);
-      ASSERT_FALSE(bytes.empty()) << name;
-      directory_.write(name, bytes);
-    }
-  }
+TEST(NinepinsRun, SampleGameShowsFiveReportsWaitsForEnterAndEndsWithZero) {
+  ScratchDirectory directory;
+  copySampleInputs(ninepinsProgram(), directory);
+  const std::map<std::string, std::string> before = fileStates(ninepinsProgram(), directory);
 
-  // Takes note of the round files as they are before the run.
-  void noteFiles() {
-    for (std::size_t i = 0; i < roundFileNames.size(); ++i) {
-      present_[i] = directory_.exists(roundFileNames[i]);
-      before_[i] = directory_.read(roundFileNames[i]);
-    }
-  }
-  void expectFilesUnchanged() const {
-    for (std::size_t i = 0; i < roundFileNames.size(); ++i) {
-      EXPECT_EQ(directory_.exists(roundFileNames[i]), present_[i]) << roundFileNames[i];
-      EXPECT_EQ(directory_.read(roundFileNames[i]), before_[i]) << roundFileNames[i];
-    }
-  }
+  const RunOutcome outcome = runToEnd(ninepinsProgram(), directory);
 
-  SessionOptions options() const {
-    SessionOptions options;
-    options.program = ninepinsProgram().path;
-    options.workingDirectory = directory_.path();
-    return options;
-  }
-
-  static void expectScreen(const TerminalSession& session, const std::vector<std::string>& rows) {
-    for (int row = 0; row < 25; ++row) {
-      const std::string expected = row < static_cast<int>(rows.size()) ? rows[row] : "";
-      EXPECT_EQ(session.row(row), expected) << "row " << row;
-    }
-  }
-
-  ScratchDirectory directory_;
-  std::array<bool, 4> present_{};
-  std::array<std::string, 4> before_{};
-};
-
-TEST_F(NinepinsRun, SampleGameShowsFiveReportsWaitsForEnterAndEndsWithZero) {
-  noteFiles();
-  TerminalSession session(options());
-
-  ASSERT_TRUE(session.waitForText("Eva  1. kör,  4. kör")) << session.screenText();
-  session.settle();
-  expectScreen(session, sampleScreen);
-  EXPECT_EQ(session.cursorRow(), 19);
-  EXPECT_EQ(session.cursorColumn(), 0);
-  EXPECT_FALSE(session.exited()) << "the program waits for Enter";
-
-  session.type("\r");
-  ASSERT_TRUE(session.waitForExit());
-  EXPECT_EQ(session.exitCode(), 0);
-  EXPECT_EQ(session.standardOutput(), "");
-  expectFilesUnchanged();
+  ASSERT_TRUE(outcome.ended) << outcome.screen;
+  EXPECT_EQ(outcome.screen, screenOf(sampleScreen));
+  EXPECT_EQ(outcome.cursorRow, 19);
+  EXPECT_EQ(outcome.cursorColumn, 0);
+  EXPECT_TRUE(outcome.waitedForEnter) << "the program waits for Enter";
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.standardOutput, "");
+  EXPECT_TRUE(outcome.modesRestored);
+  EXPECT_EQ(outcome.files, before);
 }
 
-TEST_F(NinepinsRun, WithoutTerminalTheFaultLineEndsInCommaAndBlank) {
+TEST(NinepinsRun, WithoutTerminalTheFaultLineEndsInCommaAndBlank) {
   // The trailing blank cannot be seen on a screen; as plain lines it can.
-  SessionOptions plain = options();
+  ScratchDirectory directory;
+  copySampleInputs(ninepinsProgram(), directory);
+  SessionOptions plain;
   plain.withTerminal = false;
   plain.standardInput = "\n";
-  TerminalSession session(plain);
+  const RunOutcome outcome = runToEnd(ninepinsProgram(), directory, plain);
 
-  ASSERT_TRUE(session.waitForExit());
-  EXPECT_EQ(session.exitCode(), 0);
-  EXPECT_NE(session.standardOutput().find("\nBela, Eva, \n"), std::string::npos)
-      << session.standardOutput();
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_NE(outcome.standardOutput.find("\nBela, Eva, \n"), std::string::npos)
+      << outcome.standardOutput;
 }
 
-struct FailureCase {
-  const char* description;
-  int missingRound;         // 0: none
-  int changedRound;         // 0: none
-  const char* changedFile;  // the bytes of the changed round file
-  std::vector<std::string> screen;
-  int number;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* out) {
-  *out << c.description;
+// Preparations of the sample game's directory.
+std::string roundFile(int round) {
+  return "eredm" + std::to_string(round) + ".txt";
+}
+template <int Round>
+void removeRound(const ScratchDirectory& d) {
+  ASSERT_EQ(::unlink(d.file(roundFile(Round)).c_str()), 0);
+}
+template <int Round>
+void roundUnreadable(const ScratchDirectory& d) {
+  ASSERT_EQ(::chmod(d.file(roundFile(Round)).c_str(), 0), 0);
+}
+template <int Round>
+void roundIsADirectory(const ScratchDirectory& d) {
+  removeRound<Round>(d);
+  ASSERT_EQ(::mkdir(d.file(roundFile(Round)).c_str(), 0755), 0);
 }
 
-const FailureCase failureCases[] = {
-    {"no first round file: nothing of the reports", 1, 0, "", {}, failure::FileNotFound},
-    {"no third round file: after the first-round report", 3, 0, "", firstRoundReport,
-     failure::FileNotFound},
-    {"a malformed result in round 1",
-     0,
-     1,
-     "Anna\r\n7\r\nBela\r\n5x\r\n",
-     {},
-     failure::InvalidNumber},
-    {"a malformed result in round 2", 0, 2, "Anna\r\n1.5\r\n", firstRoundReport,
-     failure::InvalidNumber},
-    {"a result of 265 in round 1", 0, 1, "Anna\r\n265\r\n", {}, failure::RangeCheck},
-    {"a result of -1 in round 4", 0, 4, "Anna\r\n2\r\nBela\r\n-1\r\n", firstRoundReport,
-     failure::RangeCheck},
+// A run on the sample game changed by `prepare`, that ends otherwise than the sample run.
+struct Failure {
+  const char* name;
+  void (*prepare)(const ScratchDirectory&);
+  bool unprivileged = false;  // as user nobody (see SessionOptions)
+  bool onlyAsRoot = false;
+  rlim_t openFiles = 0;  // the program's limit of open descriptors; 0: as the tests run
+  int exitCode;
+  std::vector<std::string> screen = {};  // its rows from the top; the rest are blank
+
+  friend void PrintTo(const Failure& c, std::ostream* out) { *out << c.name; }
 };
 
-class NinepinsFailure : public NinepinsRun, public testing::WithParamInterface<FailureCase> {};
+const Failure failures[] = {
+    {.name = "NoFirstRoundFile", .prepare = removeRound<1>, .exitCode = 2},
+    {.name = "NoThirdRoundFile",
+     .prepare = removeRound<3>,
+     .exitCode = 2,
+     .screen = firstRoundReport},
+    {.name = "SecondRoundUnreadable",
+     .prepare = roundUnreadable<2>,
+     .unprivileged = true,
+     .exitCode = 5,
+     .screen = firstRoundReport},
+    // Root reads a file whatever its permission bits, as every tool run by root does.
+    {.name = "FirstRoundUnreadableReadByRoot",
+     .prepare = roundUnreadable<1>,
+     .onlyAsRoot = true,
+     .exitCode = 0,
+     .screen = sampleScreen},
+    {.name = "ThirdRoundIsADirectory",
+     .prepare = roundIsADirectory<3>,
+     .exitCode = 5,
+     .screen = firstRoundReport},
+    {.name = "NoFreeDescriptorForTheFirstRound",
+     .prepare = nullptr,
+     .openFiles = 4,  // the standard three and the terminal
+     .exitCode = 4},
+    {.name = "AMalformedResultInRound1",
+     .prepare =
+         [](const ScratchDirectory& d) { d.write("eredm1.txt", "Anna\r\n7\r\nBela\r\n5x\r\n"); },
+     .exitCode = 106},
+    {.name = "AMalformedResultInRound2",
+     .prepare = [](const ScratchDirectory& d) { d.write("eredm2.txt", "Anna\r\n1.5\r\n"); },
+     .exitCode = 106,
+     .screen = firstRoundReport},
+    {.name = "AResultOf265InRound1",
+     .prepare = [](const ScratchDirectory& d) { d.write("eredm1.txt", "Anna\r\n265\r\n"); },
+     .exitCode = 201},
+    {.name = "AResultOfMinus1InRound4",
+     .prepare =
+         [](const ScratchDirectory& d) { d.write("eredm4.txt", "Anna\r\n2\r\nBela\r\n-1\r\n"); },
+     .exitCode = 201,
+     .screen = firstRoundReport},
+};
 
-TEST_P(NinepinsFailure, StopsWithTheReportAndTheNumberAsExitCode) {
-  const FailureCase& c = GetParam();
-  if (c.missingRound != 0) {
-    ASSERT_EQ(std::remove(directory_.file(roundFileNames[c.missingRound - 1]).c_str()), 0);
+class NinepinsFailure : public testing::TestWithParam<Failure> {};
+
+TEST_P(NinepinsFailure, EndsWithItsReportAndExitCodeAndLeavesTheRoundFiles) {
+  const Failure& c = GetParam();
+  if (c.onlyAsRoot && ::geteuid() != 0) GTEST_SKIP() << "only root reads a file of mode 000";
+  ScratchDirectory directory;
+  copySampleInputs(ninepinsProgram(), directory);
+  SessionOptions options;
+  std::unique_ptr<ProgramCopy> copy;
+  if (c.unprivileged) {
+    copy = std::make_unique<ProgramCopy>(ninepinsProgram());
+    options.program = copy->path();
+    options.unprivileged = true;
+    ASSERT_EQ(::chmod(directory.path().c_str(), 0777), 0);
   }
-  if (c.changedRound != 0) directory_.write(roundFileNames[c.changedRound - 1], c.changedFile);
-  noteFiles();
+  if (c.openFiles != 0) options.limits = {{RLIMIT_NOFILE, c.openFiles}};
+  if (c.prepare) c.prepare(directory);
+  const std::map<std::string, std::string> before = fileStates(ninepinsProgram(), directory);
 
-  TerminalSession session(options());
+  const RunOutcome outcome = runToEnd(ninepinsProgram(), directory, options);
 
-  ASSERT_TRUE(session.waitForExit()) << "a failure ends the run without waiting for Enter";
-  EXPECT_EQ(session.exitCode(), c.number);
-  expectScreen(session, c.screen);
-  const std::regex report("Runtime error (\\d{3}) at ([0-9A-F]{4}):([0-9A-F]{4})\\.\r\n");
-  std::smatch parts;
-  ASSERT_TRUE(std::regex_match(session.standardOutput(), parts, report))
-      << session.standardOutput();
-  EXPECT_EQ(std::stoi(parts[1].str()), c.number);
-  const auto segment = static_cast<std::size_t>(std::stoul(parts[2].str(), nullptr, 16));
-  ASSERT_LT(segment, sourceUnits.size());
-  EXPECT_EQ(sourceUnits[segment], "round_files.cc");
-  expectFilesUnchanged();
+  ASSERT_TRUE(outcome.ended) << outcome.screen;
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  EXPECT_EQ(outcome.waitedForEnter, c.exitCode == 0);
+  EXPECT_EQ(outcome.screen, screenOf(c.screen));
+  if (c.exitCode != 0) {
+    EXPECT_TRUE(std::regex_match(outcome.standardOutput,
+                                 std::regex(reportPattern(c.exitCode, "round_files.cc"))))
+        << outcome.standardOutput;
+  } else {
+    EXPECT_EQ(outcome.standardOutput, "");
+  }
+  EXPECT_TRUE(outcome.modesRestored);
+  EXPECT_EQ(outcome.files, before) << "a round file was changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NinepinsFailure, testing::ValuesIn(failureCases),
-                         [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Failures, NinepinsFailure, testing::ValuesIn(failures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -114,11 +115,17 @@ RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& dir
         if (session.exited() || !waitUntilBlocked(session.pid(), 0)) continue;
       }
       outcome.waitedForEnter = true;
+      outcome.cursorRow = session.cursorRow();
+      outcome.cursorColumn = session.cursorColumn();
       session.type("\r");
       break;
     }
     outcome.ended = session.waitForExit(millisecondsLeft(deadline));
     outcome.screen = session.screenText();
+    if (!outcome.waitedForEnter) {
+      outcome.cursorRow = session.cursorRow();
+      outcome.cursorColumn = session.cursorColumn();
+    }
     outcome.exitCode = session.exitCode();
     outcome.signal = session.termSignal();
     outcome.standardOutput = session.standardOutput();
@@ -126,6 +133,12 @@ RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& dir
   }
   outcome.files = fileStates(program, directory);
   return outcome;
+}
+
+ProgramCopy::ProgramCopy(const ProgramUnderTest& program) : path_(directory_.file(program.name)) {
+  std::filesystem::copy_file(program.path, path_);
+  ::chmod(directory_.path().c_str(), 0755);
+  ::chmod(path_.c_str(), 0755);
 }
 
 void makeFifo(const ScratchDirectory& directory, std::string_view name) {
@@ -200,4 +213,11 @@ std::string reportPattern(int number) {
   std::snprintf(start, sizeof start, "Runtime error %03d at ", number);
   // A segment of FFFF names no source file of the program.
   return std::string(start) + "(?!FFFF)[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
+}
+
+std::string triathlonRecord(std::string_view name, std::string_view swim, std::string_view bike,
+                            std::string_view run, std::string_view lineEnd) {
+  std::string text;
+  for (std::string_view line : {name, swim, bike, run}) (text += line) += lineEnd;
+  return text;
 }

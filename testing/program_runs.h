@@ -6,12 +6,15 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "common/run.h"
 #include "testing/terminal_session.h"
 
 struct ProgramUnderTest {
@@ -40,6 +43,9 @@ std::map<std::string, std::string> fileStates(const ProgramUnderTest& program,
 
 struct RunOutcome {
   std::string screen;
+  // Where the cursor stood at the closing line before Enter, or at the end of any other run.
+  int cursorRow = -1;
+  int cursorColumn = -1;
   bool waitedForEnter = false;  // reached the closing line and was given Enter there
   bool ended = false;           // within the time allowed
   int exitCode = -1;
@@ -54,6 +60,18 @@ struct RunOutcome {
 // options name another copy of it.
 RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& directory,
                     SessionOptions options = {});
+
+// The program copied where any user may run it: the build tree may lie where an unprivileged
+// user cannot reach.
+class ProgramCopy {
+ public:
+  explicit ProgramCopy(const ProgramUnderTest& program);
+  const std::string& path() const { return path_; }
+
+ private:
+  ScratchDirectory directory_;
+  std::string path_;
+};
 
 // Makes a FIFO in the directory in place of the file `name`.
 void makeFifo(const ScratchDirectory& directory, std::string_view name);
@@ -82,3 +100,16 @@ bool waitUntilBlocked(pid_t pid, int timeoutMs = 3000);
 // The run-time report of `number` at a statement of the program (not the fault handler's
 // FFFF:FFFF), as a regular expression.
 std::string reportPattern(int number);
+// The same at a statement of the source file `unit` of the program's `sourceUnits` (which the
+// test executable links from the program).
+inline std::string reportPattern(int number, std::string_view unit) {
+  const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), unit);
+  char start[64];
+  std::snprintf(start, sizeof start, "Runtime error %03d at %04X:", number,
+                static_cast<unsigned>(found - sourceUnits.begin()));
+  return std::string(start) + "[0-9A-F]{4}\\.\r\n";
+}
+
+// One record of "triatlon.be": the name line and the three time lines.
+std::string triathlonRecord(std::string_view name, std::string_view swim, std::string_view bike,
+                            std::string_view run, std::string_view lineEnd = "\r\n");

@@ -1,142 +1,79 @@
-// The built program on a pseudo-terminal: the screen as a user sees it, the run-time report on
-// standard output, the exit code and the files left in its working directory.
+// The built triathlon program on a pseudo-terminal: the screen as a user sees it, the run-time
+// report on standard output, the exit code, the terminal given back, and the files left in its
+// working directory.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "common/run.h"
 #include "testing/program_runs.h"
 
 namespace {
 
-const std::string closingLine = "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.";
-
-const std::string exampleScreen =
-    "1. helyezett: Versenyző B\n"
-    "2. helyezett: Versenyző A\n"
-    "3. helyezett: Versenyző C\n"
+const std::string podiumOfExample =
+    "1. helyezett: Versenyző B\n2. helyezett: Versenyző A\n3. helyezett: Versenyző C\n";
+const std::string speedsOfExample =
     "az 1. helyezett Versenyző B átlagsebességei.\n"
     "Uszás: 3.91 km\\h\n"
     "Kerékpár: 35.12 km\\h\n"
-    "Futás: 14.40 km\\h\n"
-    "A triatlon.ki fileba az idoeredmenyek kiirasa befejezodott.\n" +
-    closingLine;
+    "Futás: 14.40 km\\h";
+const std::string totalTimesLineOfExample =
+    "A triatlon.ki fileba az idoeredmenyek kiirasa befejezodott.";
+const std::string exampleScreen = podiumOfExample + speedsOfExample + "\n" +
+                                  totalTimesLineOfExample + "\n" +
+                                  "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.";
 
 const std::string exampleTotalTimes =
     "Versenyz\x8b B   02:13:00\r\nVersenyz\x8b A   02:15:00\r\nVersenyz\x8b C   02:18:40\r\n";
 const std::string exampleDisciplineResults =
     "Versenyz\x8b C\r\nVersenyz\x8b B\r\nVersenyz\x8b C\r\n";
 
-std::string sampleInput() {
-  std::ifstream file(std::string(triathlonProgram().examples) + "/triatlon.be", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-// One record of "triatlon.be": the name line and the three time lines.
-std::string record(std::string_view name, std::string_view swim, std::string_view bike,
-                   std::string_view run, std::string_view lineEnd = "\r\n") {
-  std::string text;
-  for (std::string_view line : {name, swim, bike, run}) (text += line) += lineEnd;
-  return text;
-}
-
 std::string exampleRecords(std::string_view lineEnd) {
-  return record("Versenyz\x8b A", "1500", "3900", "2700", lineEnd) +
-         record("Versenyz\x8b B", "1380", "4100", "2500", lineEnd) +
-         record("Versenyz\x8b C", "1620", "3800", "2900", lineEnd);
+  return triathlonRecord("Versenyz\x8b A", "1500", "3900", "2700", lineEnd) +
+         triathlonRecord("Versenyz\x8b B", "1380", "4100", "2500", lineEnd) +
+         triathlonRecord("Versenyz\x8b C", "1620", "3800", "2900", lineEnd);
 }
 
-// The report that a stop with `number` in the source file `unit` writes.
-std::string reportPattern(int number, std::string_view unit) {
-  auto found = std::find(sourceUnits.begin(), sourceUnits.end(), unit);
-  char start[64];
-  std::snprintf(start, sizeof start, "Runtime error %03d at %04X:", number,
-                static_cast<unsigned>(found - sourceUnits.begin()));
-  return std::string(start) + "[0-9A-F]{4}\\.\r\n";
+// Runs the program in `directory`, which holds `input` as "triatlon.be"; the input must come
+// through unchanged.
+RunOutcome runOn(const ScratchDirectory& directory, const std::string& input,
+                 SessionOptions options = {}) {
+  directory.write("triatlon.be", input);
+  RunOutcome outcome = runToEnd(triathlonProgram(), directory, std::move(options));
+  EXPECT_TRUE(outcome.ended) << outcome.screen;
+  EXPECT_EQ(outcome.files.at("triatlon.be"), "holds " + input) << "the input file was changed";
+  return outcome;
 }
 
-struct Outcome {
-  std::string screen;
-  int cursorRow = -1;
-  int cursorColumn = -1;
-  bool waitedForEnter = false;
-  int exitCode = -1;
-  std::string standardOutput;
-};
-
-class TriathlonRun : public ::testing::Test {
- protected:
-  // Runs the program in the scratch directory. A run expected to finish is looked at while it
-  // waits at its closing line, then given Enter; any other is looked at once it has ended.
-  static Outcome run(const ScratchDirectory& workingDirectory, bool toClosingLine) {
-    SessionOptions options;
-    options.program = triathlonProgram().path;
-    options.workingDirectory = workingDirectory.path();
-    TerminalSession session(options);
-    Outcome outcome;
-    if (toClosingLine) {
-      EXPECT_TRUE(session.waitForText(closingLine)) << session.screenText();
-      session.settle();
-      outcome.waitedForEnter = !session.exited();
-    } else {
-      EXPECT_TRUE(session.waitForExit()) << session.screenText();
-    }
-    outcome.screen = session.screenText();
-    outcome.cursorRow = session.cursorRow();
-    outcome.cursorColumn = session.cursorColumn();
-    if (toClosingLine) {
-      session.type("\r");
-      EXPECT_TRUE(session.waitForExit());
-    }
-    outcome.exitCode = session.exitCode();
-    outcome.standardOutput = session.standardOutput();
-    return outcome;
-  }
-
-  // Runs on `input` to the closing line; the input must come through unchanged.
-  Outcome finishedRunOn(const std::string& input) {
-    directory.write("triatlon.be", input);
-    Outcome outcome = run(directory, true);
-    EXPECT_EQ(directory.read("triatlon.be"), input) << "the input file was changed";
-    return outcome;
-  }
-
-  ScratchDirectory directory;
-};
-
-TEST_F(TriathlonRun, TheSampleGivesTheReportAndBothFiles) {
-  const std::string input = sampleInput();
+TEST(TriathlonRun, TheSampleGivesTheReportAndBothFiles) {
+  const std::string input = sampleInput(triathlonProgram(), "triatlon.be");
   ASSERT_EQ(input, exampleRecords("\r\n")) << "examples/triathlon/triatlon.be";
 
-  Outcome outcome = finishedRunOn(input);
+  ScratchDirectory directory;
+  const RunOutcome outcome = runOn(directory, input);
   EXPECT_EQ(outcome.screen, exampleScreen);
   EXPECT_EQ(outcome.cursorRow, 9);
   EXPECT_EQ(outcome.cursorColumn, 0);
   EXPECT_TRUE(outcome.waitedForEnter);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.standardOutput, "");
+  EXPECT_TRUE(outcome.modesRestored);
 
-  const std::string totalTimes = directory.read("triatlon.ki");
-  EXPECT_EQ(totalTimes.size(), 72u);
-  EXPECT_EQ(totalTimes, exampleTotalTimes);
-  const std::string disciplineResults = directory.read("reszer.ki");
-  EXPECT_EQ(disciplineResults.size(), 39u);
-  EXPECT_EQ(disciplineResults, exampleDisciplineResults);
+  EXPECT_EQ(outcome.files.at("triatlon.ki").size(), 6 + 72u);
+  EXPECT_EQ(outcome.files.at("triatlon.ki"), "holds " + exampleTotalTimes);
+  EXPECT_EQ(outcome.files.at("reszer.ki").size(), 6 + 39u);
+  EXPECT_EQ(outcome.files.at("reszer.ki"), "holds " + exampleDisciplineResults);
 }
 
-TEST_F(TriathlonRun, OtherLineEndsAndWhatFollowsTheDataChangeNothing) {
+TEST(TriathlonRun, OtherLineEndsAndWhatFollowsTheDataChangeNothing) {
   struct Case {
     const char* title;
     std::string input;
@@ -148,106 +85,227 @@ TEST_F(TriathlonRun, OtherLineEndsAndWhatFollowsTheDataChangeNothing) {
       {"blank lines at the end", exampleRecords("\r\n") + "\r\n\r\n   \r\n\t\r\n"},
       {"blank LF lines at the end", exampleRecords("\n") + "\n\n \n"},
       {"a Ctrl-Z ends the data",
-       exampleRecords("\r\n") + "\x1a" + record("Versenyz\x8b D", "1", "1", "1")},
+       exampleRecords("\r\n") + "\x1a" + triathlonRecord("Versenyz\x8b D", "1", "1", "1")},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.title);
-    std::remove(directory.file("triatlon.ki").c_str());
-    std::remove(directory.file("reszer.ki").c_str());
-    Outcome outcome = finishedRunOn(each.input);
+    ScratchDirectory directory;
+    const RunOutcome outcome = runOn(directory, each.input);
     EXPECT_EQ(outcome.screen, exampleScreen);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(directory.read("triatlon.ki"), exampleTotalTimes);
-    EXPECT_EQ(directory.read("reszer.ki"), exampleDisciplineResults);
+    EXPECT_EQ(outcome.files.at("triatlon.ki"), "holds " + exampleTotalTimes);
+    EXPECT_EQ(outcome.files.at("reszer.ki"), "holds " + exampleDisciplineResults);
   }
 }
 
-TEST_F(TriathlonRun, ATotalAbove32767SecondsRanksLast) {
-  Outcome outcome =
-      finishedRunOn(exampleRecords("\r\n") + record("Versenyz\x8b D", "20000", "10000", "5000"));
+TEST(TriathlonRun, ATotalAbove32767SecondsRanksLast) {
+  ScratchDirectory directory;
+  const RunOutcome outcome =
+      runOn(directory,
+            exampleRecords("\r\n") + triathlonRecord("Versenyz\x8b D", "20000", "10000", "5000"));
   EXPECT_EQ(outcome.screen, exampleScreen);
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(directory.read("triatlon.ki"), exampleTotalTimes + "Versenyz\x8b D   09:43:20\r\n");
-  EXPECT_EQ(directory.read("reszer.ki"), "Versenyz\x8b D\r\nVersenyz\x8b D\r\nVersenyz\x8b D\r\n");
+  EXPECT_EQ(outcome.files.at("triatlon.ki"),
+            "holds " + exampleTotalTimes + "Versenyz\x8b D   09:43:20\r\n");
+  EXPECT_EQ(outcome.files.at("reszer.ki"),
+            "holds Versenyz\x8b D\r\nVersenyz\x8b D\r\nVersenyz\x8b D\r\n");
 }
 
-void writeOlderResults(const ScratchDirectory& directory) {
-  directory.write("triatlon.ki", "older results\r\n");
-  directory.write("reszer.ki", "older results\r\n");
+// Preparations of the working directory, after the input is in place.
+void chmodInput(const ScratchDirectory& d) {
+  ASSERT_EQ(::chmod(d.file("triatlon.be").c_str(), 0), 0);
 }
-void writeReadOnlyTotalTimes(const ScratchDirectory& directory) {
-  directory.write("triatlon.ki", "older results\r\n");
-  ASSERT_EQ(::chmod(directory.file("triatlon.ki").c_str(), 0444), 0);
+void directoryInstead(const ScratchDirectory& d, const char* name) {
+  ASSERT_EQ(::mkdir(d.file(name).c_str(), 0755), 0) << name;
 }
-void linkTotalTimesToAFullDisk(const ScratchDirectory& directory) {
-  ASSERT_EQ(::symlink("/dev/full", directory.file("triatlon.ki").c_str()), 0);
+void olderResult(const ScratchDirectory& d, const char* name) {
+  d.write(name, "older results\r\n");
+}
+void readOnlyResult(const ScratchDirectory& d, const char* name) {
+  olderResult(d, name);
+  ASSERT_EQ(::chmod(d.file(name).c_str(), 0444), 0) << name;
+}
+void fullDeviceInstead(const ScratchDirectory& d, const char* name) {
+  ASSERT_EQ(::symlink("/dev/full", d.file(name).c_str()), 0) << name;
 }
 
 std::string elevenRecords() {
   std::string text;
   for (int i = 1; i <= 11; ++i)
-    text += record(std::string(1, static_cast<char>('A' + i)), "1", "2", "3");
+    text += triathlonRecord(std::string(1, static_cast<char>('A' + i)), "1", "2", "3");
   return text;
 }
 
-const std::string podiumOfExample =
-    "1. helyezett: Versenyző B\n2. helyezett: Versenyző A\n3. helyezett: Versenyző C\n";
-const std::string speedsOfExample =
-    "az 1. helyezett Versenyző B átlagsebességei.\n"
-    "Uszás: 3.91 km\\h\n"
-    "Kerékpár: 35.12 km\\h\n"
-    "Futás: 14.40 km\\h";
+const std::string older = "holds older results\r\n";
+const std::string sampleTotalTimes = "holds " + exampleTotalTimes;
+const std::string sampleDisciplineResults = "holds " + exampleDisciplineResults;
 
-TEST_F(TriathlonRun, AFailureStopsWithItsReportAndExitCode) {
-  struct Case {
-    const char* title;
-    std::optional<std::string> input;  // none: no input file
-    void (*prepare)(const ScratchDirectory&);
-    int number;
-    std::string_view unit;  // the source file the report names
-    std::string screen;
-    std::string totalTimesAfter;
-    std::string disciplineResultsAfter;
-  };
-  const std::string example = exampleRecords("\r\n");
-  const Case cases[] = {
-      {"no input file", std::nullopt, nullptr, 2, "roster.cc", "", "absent", "absent"},
-      {"a time with a colon", record("A", "15:00", "3900", "2700") + example, nullptr, 106,
-       "roster.cc", "", "absent", "absent"},
-      {"a time above 65535", example + record("D", "1500", "70000", "2700"), nullptr, 201,
-       "roster.cc", "", "absent", "absent"},
-      {"eleven records", elevenRecords(), writeOlderResults, 201, "roster.cc", "",
-       "holds older results\r\n", "holds older results\r\n"},
-      {"a winner without a swimming time",
-       record("Versenyz\x8b A", "0", "3900", "2700") +
-           record("Versenyz\x8b B", "1", "9000", "9000"),
-       nullptr, 200, "speeds.cc",
-       "1. helyezett: Versenyző A\n2. helyezett: Versenyző B\n3. helyezett:", "absent", "absent"},
-      {"an empty input file", "", nullptr, 200, "speeds.cc",
-       "1. helyezett:\n2. helyezett:\n3. helyezett:", "absent", "absent"},
-      {"only blank lines", "\r\n \r\n\r\n", nullptr, 200, "speeds.cc",
-       "1. helyezett:\n2. helyezett:\n3. helyezett:", "absent", "absent"},
-      {"a read-only total-times file", example, writeReadOnlyTotalTimes, 5, "total_times.cc",
-       podiumOfExample + speedsOfExample, "holds older results\r\n", "absent"},
-      {"a full disk", example, linkTotalTimesToAFullDisk, 101, "total_times.cc",
-       podiumOfExample + speedsOfExample, "link to /dev/full", "absent"},
-  };
-  for (const Case& each : cases) {
-    SCOPED_TRACE(each.title);
-    ScratchDirectory directory;
-    if (each.input) directory.write("triatlon.be", *each.input);
-    if (each.prepare) each.prepare(directory);
+// A run that ends otherwise than with the sample's report: what it shows, what it reports, and
+// what it leaves of the two result files.
+struct Failure {
+  const char* name;
+  std::optional<std::string> input = exampleRecords("\r\n");  // none: no input file
+  void (*prepare)(const ScratchDirectory&) = nullptr;
+  bool unprivileged = false;  // as user nobody (see SessionOptions)
+  bool onlyAsRoot = false;
+  rlim_t openFiles = 0;  // the program's limit of open descriptors; 0: as the tests run
+  int exitCode;
+  const char* unit = nullptr;  // the source file the report names; none after a normal end
+  std::string screen = "";
+  std::string totalTimes = "absent";         // "triatlon.ki" afterwards
+  std::string disciplineResults = "absent";  // "reszer.ki" afterwards
 
-    Outcome outcome = run(directory, false);
-    EXPECT_EQ(outcome.screen, each.screen);
-    EXPECT_EQ(outcome.exitCode, each.number);
-    EXPECT_TRUE(
-        std::regex_match(outcome.standardOutput, std::regex(reportPattern(each.number, each.unit))))
-        << outcome.standardOutput;
-    EXPECT_EQ(fileState(directory, "triatlon.ki"), each.totalTimesAfter);
-    EXPECT_EQ(fileState(directory, "reszer.ki"), each.disciplineResultsAfter);
-    EXPECT_EQ(fileState(directory, "triatlon.be"), each.input ? "holds " + *each.input : "absent");
+  friend void PrintTo(const Failure& c, std::ostream* out) { *out << c.name; }
+};
+
+const Failure failures[] = {
+    {.name = "NoInputFile", .input = std::nullopt, .exitCode = 2, .unit = "roster.cc"},
+    {.name = "InputUnreadable",
+     .prepare = chmodInput,
+     .unprivileged = true,
+     .exitCode = 5,
+     .unit = "roster.cc"},
+    // Root reads a file whatever its permission bits, as every tool run by root does.
+    {.name = "InputUnreadableReadByRoot",
+     .prepare = chmodInput,
+     .onlyAsRoot = true,
+     .exitCode = 0,
+     .screen = exampleScreen,
+     .totalTimes = sampleTotalTimes,
+     .disciplineResults = sampleDisciplineResults},
+    {.name = "InputIsADirectory",
+     .input = std::nullopt,
+     .prepare = [](const ScratchDirectory& d) { directoryInstead(d, "triatlon.be"); },
+     .exitCode = 5,
+     .unit = "roster.cc"},
+    {.name = "NoFreeDescriptorForTheInput",
+     .openFiles = 4,  // the standard three and the terminal
+     .exitCode = 4,
+     .unit = "roster.cc"},
+    {.name = "ATimeWithAColon",
+     .input = triathlonRecord("A", "15:00", "3900", "2700") + exampleRecords("\r\n"),
+     .exitCode = 106,
+     .unit = "roster.cc"},
+    {.name = "ATimeAbove65535",
+     .input = exampleRecords("\r\n") + triathlonRecord("D", "1500", "70000", "2700"),
+     .exitCode = 201,
+     .unit = "roster.cc"},
+    {.name = "ElevenRecords",
+     .input = elevenRecords(),
+     .prepare =
+         [](const ScratchDirectory& d) {
+           olderResult(d, "triatlon.ki");
+           olderResult(d, "reszer.ki");
+         },
+     .exitCode = 201,
+     .unit = "roster.cc",
+     .totalTimes = older,
+     .disciplineResults = older},
+    {.name = "AWinnerWithoutASwimmingTime",
+     .input = triathlonRecord("Versenyz\x8b A", "0", "3900", "2700") +
+              triathlonRecord("Versenyz\x8b B", "1", "9000", "9000"),
+     .exitCode = 200,
+     .unit = "speeds.cc",
+     .screen = "1. helyezett: Versenyző A\n2. helyezett: Versenyző B\n3. helyezett:"},
+    {.name = "AnEmptyInputFile",
+     .input = "",
+     .exitCode = 200,
+     .unit = "speeds.cc",
+     .screen = "1. helyezett:\n2. helyezett:\n3. helyezett:"},
+    {.name = "OnlyBlankLines",
+     .input = "\r\n \r\n\r\n",
+     .exitCode = 200,
+     .unit = "speeds.cc",
+     .screen = "1. helyezett:\n2. helyezett:\n3. helyezett:"},
+    {.name = "TotalTimesFileIsADirectory",
+     .prepare = [](const ScratchDirectory& d) { directoryInstead(d, "triatlon.ki"); },
+     .exitCode = 5,
+     .unit = "total_times.cc",
+     .screen = podiumOfExample + speedsOfExample,
+     .totalTimes = "directory"},
+    // Read-only stays read-only for every user: the file is neither emptied nor written, even
+    // by root, whom the system would let write it.
+    {.name = "TotalTimesFileReadOnly",
+     .prepare = [](const ScratchDirectory& d) { readOnlyResult(d, "triatlon.ki"); },
+     .exitCode = 5,
+     .unit = "total_times.cc",
+     .screen = podiumOfExample + speedsOfExample,
+     .totalTimes = older},
+    {.name = "TotalTimesFileReadOnlyForAnUnprivilegedUser",
+     .prepare = [](const ScratchDirectory& d) { readOnlyResult(d, "triatlon.ki"); },
+     .unprivileged = true,
+     .exitCode = 5,
+     .unit = "total_times.cc",
+     .screen = podiumOfExample + speedsOfExample,
+     .totalTimes = older},
+    {.name = "TotalTimesOnAFullDevice",
+     .prepare = [](const ScratchDirectory& d) { fullDeviceInstead(d, "triatlon.ki"); },
+     .exitCode = 101,
+     .unit = "total_times.cc",
+     .screen = podiumOfExample + speedsOfExample,
+     .totalTimes = "link to /dev/full"},
+    {.name = "DisciplineFileIsADirectory",
+     .prepare = [](const ScratchDirectory& d) { directoryInstead(d, "reszer.ki"); },
+     .exitCode = 5,
+     .unit = "discipline_results.cc",
+     .screen = podiumOfExample + speedsOfExample + "\n" + totalTimesLineOfExample,
+     .totalTimes = sampleTotalTimes,
+     .disciplineResults = "directory"},
+    {.name = "DisciplineFileReadOnly",
+     .prepare = [](const ScratchDirectory& d) { readOnlyResult(d, "reszer.ki"); },
+     .exitCode = 5,
+     .unit = "discipline_results.cc",
+     .screen = podiumOfExample + speedsOfExample + "\n" + totalTimesLineOfExample,
+     .totalTimes = sampleTotalTimes,
+     .disciplineResults = older},
+    {.name = "DisciplineFileOnAFullDevice",
+     .prepare = [](const ScratchDirectory& d) { fullDeviceInstead(d, "reszer.ki"); },
+     .exitCode = 101,
+     .unit = "discipline_results.cc",
+     .screen = podiumOfExample + speedsOfExample + "\n" + totalTimesLineOfExample,
+     .totalTimes = sampleTotalTimes,
+     .disciplineResults = "link to /dev/full"},
+};
+
+class TriathlonFailure : public testing::TestWithParam<Failure> {};
+
+TEST_P(TriathlonFailure, EndsWithItsReportAndExitCodeAndLeavesTheFilesAsTheyShouldBe) {
+  const Failure& c = GetParam();
+  if (c.onlyAsRoot && ::geteuid() != 0) GTEST_SKIP() << "only root reads a file of mode 000";
+  ScratchDirectory directory;
+  if (c.input) directory.write("triatlon.be", *c.input);
+  SessionOptions options;
+  std::unique_ptr<ProgramCopy> copy;
+  if (c.unprivileged) {
+    copy = std::make_unique<ProgramCopy>(triathlonProgram());
+    options.program = copy->path();
+    options.unprivileged = true;
+    ASSERT_EQ(::chmod(directory.path().c_str(), 0777), 0);
   }
+  if (c.openFiles != 0) options.limits = {{RLIMIT_NOFILE, c.openFiles}};
+  if (c.prepare) c.prepare(directory);
+  const std::string inputBefore = fileState(directory, "triatlon.be");
+
+  const RunOutcome outcome = runToEnd(triathlonProgram(), directory, options);
+
+  ASSERT_TRUE(outcome.ended) << outcome.screen;
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  EXPECT_EQ(outcome.waitedForEnter, c.exitCode == 0);
+  EXPECT_EQ(outcome.screen, c.screen);
+  if (c.unit != nullptr) {
+    EXPECT_TRUE(
+        std::regex_match(outcome.standardOutput, std::regex(reportPattern(c.exitCode, c.unit))))
+        << outcome.standardOutput;
+  } else {
+    EXPECT_EQ(outcome.standardOutput, "");
+  }
+  EXPECT_TRUE(outcome.modesRestored);
+  EXPECT_EQ(outcome.files.at("triatlon.be"), inputBefore) << "the input was changed";
+  EXPECT_EQ(outcome.files.at("triatlon.ki"), c.totalTimes);
+  EXPECT_EQ(outcome.files.at("reszer.ki"), c.disciplineResults);
 }
+
+INSTANTIATE_TEST_SUITE_P(Failures, TriathlonFailure, testing::ValuesIn(failures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
