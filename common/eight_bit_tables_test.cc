@@ -5,18 +5,66 @@
 
 #include <cstring>
 
+#include <string>
+#include <string_view>
+
 #include "common/cp852.h"
 #include "common/display_charset.h"
-#include "common/single_byte_conversion.h"
 
 namespace {
 
-// What the C library's converter, asked now, makes of one code page 852 byte for `converter`.
-unsigned char convertedNow(iconv_t converter, unsigned char byte) {
-  unsigned char utf8[DisplayCharset::MaxGlyphBytes];
-  std::size_t length = encodeUtf8(cp852::glyphOf(byte), utf8);
-  return singleByteOf(converter, utf8, length);
+// What `converter` makes of `in`, or nothing when it fails on it or only gives a substitute
+// (a conversion it counts as irreversible, as a transliteration is).
+std::string converted(iconv_t converter, std::string_view in) {
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  char* from = const_cast<char*>(in.data());
+  std::size_t fromLeft = in.size();
+  char out[16];
+  char* to = out;
+  std::size_t toLeft = sizeof out;
+  if (iconv(converter, &from, &fromLeft, &to, &toLeft) != 0 || fromLeft != 0 ||
+      iconv(converter, nullptr, nullptr, &to, &toLeft) != 0)
+    return {};
+  return std::string(out, to);
 }
+
+// The set's byte for a code page 852 byte, as the C library's converter gives it when asked
+// directly: from its own code page 852 for the letters and signs, from the PC glyph for the
+// control bytes (which the converter reads as controls); '?' for anything but one byte.
+class DirectConversion {
+ public:
+  explicit DirectConversion(const char* set)
+      : fromCodePage_(iconv_open(set, "CP852")), fromUtf8_(iconv_open(set, "UTF-8")) {}
+  ~DirectConversion() {
+    if (ok()) {
+      iconv_close(fromCodePage_);
+      iconv_close(fromUtf8_);
+    }
+  }
+  DirectConversion(const DirectConversion&) = delete;
+  DirectConversion& operator=(const DirectConversion&) = delete;
+
+  bool ok() const { return fromCodePage_ != none() && fromUtf8_ != none(); }
+
+  unsigned char byteFor(unsigned char byte) const {
+    std::string result;
+    if (byte < 32 || byte == 127) {
+      unsigned char utf8[DisplayCharset::MaxGlyphBytes];
+      const std::size_t length = encodeUtf8(cp852::glyphOf(byte), utf8);
+      result = converted(fromUtf8_, {reinterpret_cast<const char*>(utf8), length});
+    } else {
+      const char in = static_cast<char>(byte);
+      result = converted(fromCodePage_, {&in, 1});
+    }
+    return result.size() == 1 ? static_cast<unsigned char>(result[0]) : '?';
+  }
+
+ private:
+  static iconv_t none() { return reinterpret_cast<iconv_t>(-1); }
+
+  iconv_t fromCodePage_;
+  iconv_t fromUtf8_;
+};
 
 TEST(EightBitTables, EverySetAgreesWithTheConverter) {
   ASSERT_GT(eightBitSetCount, 100u);
@@ -25,14 +73,13 @@ TEST(EightBitTables, EverySetAgreesWithTheConverter) {
     if (i > 0) {
       EXPECT_LT(std::strcmp(eightBitSets[i - 1].name, name), 0) << name;
     }
-    iconv_t converter = iconv_open(name, "UTF-8");
-    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << name;
+    const DirectConversion conversion(name);
+    ASSERT_TRUE(conversion.ok()) << name;
     const EightBitTable& table = eightBitTables[eightBitSets[i].table];
     for (int byte = 0; byte < 256; ++byte) {
-      ASSERT_EQ(table[byte], convertedNow(converter, static_cast<unsigned char>(byte)))
+      ASSERT_EQ(table[byte], conversion.byteFor(static_cast<unsigned char>(byte)))
           << name << " byte " << byte;
     }
-    iconv_close(converter);
   }
 }
 
@@ -59,15 +106,14 @@ TEST(EightBitTables, NamesAreFoundAsTheConverterReadsThem) {
       "ISO-8859-2-and-a-name-longer-than-any-the-converter-knows-of",
   };
   for (const char* spelling : spellings) {
-    iconv_t converter = iconv_open(spelling, "UTF-8");
-    bool known = converter != reinterpret_cast<iconv_t>(-1);
+    const DirectConversion conversion(spelling);
+    const bool known = conversion.ok();
     const EightBitTable* table = findEightBitTable(spelling);
     EXPECT_EQ(table != nullptr, known) << '"' << spelling << '"';
     for (int byte = 0; known && table != nullptr && byte < 256; ++byte) {
-      ASSERT_EQ((*table)[byte], convertedNow(converter, static_cast<unsigned char>(byte)))
+      ASSERT_EQ((*table)[byte], conversion.byteFor(static_cast<unsigned char>(byte)))
           << spelling << " byte " << byte;
     }
-    if (known) iconv_close(converter);
   }
 }
 

@@ -233,6 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"TabIgnored", "a\tb", "> ab", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal that strips the eighth bit of every key (ISTRIP, as some serial lines are set up):
+// the run takes all eight bits all the same, and gives the setting back at the end.
+TEST(Console, KeysKeepTheirEighthBitOnATerminalThatStripsIt) {
+  SessionOptions options = driver("prompt", 40, 5);
+  options.extraInputModes = ISTRIP;
+  TerminalSession session(options);
+  startAtClosingLine(session);
+  EXPECT_EQ(session.modesNow().c_iflag & ISTRIP, 0u);
+  session.type("\xC5\x91");  // o with double acute
+  EXPECT_TRUE(cursorAt(session, 0, 3));
+  EXPECT_EQ(session.row(0), "> \xC5\x91");
+  endWithEnter(session);
+  EXPECT_NE(session.modesAtStart().c_iflag & ISTRIP, 0u);
+  EXPECT_TRUE(session.modesRestored());
+}
+
 TEST(Console, ClosingLineKeepsAtMost126Characters) {
   TerminalSession session(driver("close", 132, 5));
   startAtClosingLine(session);
@@ -418,6 +434,7 @@ struct NoTerminalCase {
   const char* scenario;
   const char* input;
   const char* output;
+  bool inputStaysOpen = false;  // the input has no end while the program runs
 
   friend void PrintTo(const NoTerminalCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -429,6 +446,7 @@ TEST_P(WithoutTerminal, ScreenGoesToStandardOutput) {
   SessionOptions options = driver(c.scenario);
   options.withTerminal = false;
   options.standardInput = c.input;
+  options.standardInputStaysOpen = c.inputStaysOpen;
   TerminalSession session(options);
   ASSERT_TRUE(session.waitForExit()) << session.standardOutput();
   EXPECT_EQ(session.exitCode(), 0);
@@ -441,8 +459,10 @@ INSTANTIATE_TEST_SUITE_P(
     Console, WithoutTerminal,
     testing::Values(
         NoTerminalCase{"EnterEndsTheRun", "wrap", "\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\nnext\n"},
-        NoTerminalCase{"CarriageReturnEndsTheRun", "wrap", "typed\rmore\n",
-                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\nnext\n"},
+        NoTerminalCase{"EnterEndsTheRunWhileTheInputStaysOpen", "wrap", "\n",
+                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\nnext\n", true},
+        NoTerminalCase{"ACarriageReturnDoesNotEndTheWait", "wrap", "typed\rmore\n",
+                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\nnext\n", true},
         NoTerminalCase{"EndOfInputEndsTheRun", "wrap", "",
                        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\nnext\n"},
         NoTerminalCase{"EndOfInputInsideTheLine", "close", "abc", ""},
@@ -450,6 +470,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "\xC5\x91\xC3\xA9\xC3\xA1|\xE2\x98\xBA\xE2\x97\x8B\xE2\x8C\x82|\n"},
         NoTerminalCase{"ControlBytesPassThrough", "backspace", "\n", "abc\bX\n\bZ\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Console, WithoutTerminalACarriageReturnKeepsTheRunWaiting) {
+  SessionOptions options = driver("wrap");
+  options.withTerminal = false;
+  options.standardInput = "typed\r";
+  options.standardInputStaysOpen = true;
+  TerminalSession session(options);
+  session.settle(300);
+  EXPECT_FALSE(session.exited()) << session.standardOutput();
+}
 
 TEST(Console, WithoutTerminalTheReportFollowsTheScreenText) {
   SessionOptions options = driver("failure");

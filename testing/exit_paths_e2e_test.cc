@@ -196,4 +196,37 @@ TEST_P(SignalWhileReading, EndsAsItShouldAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(ExitPaths, SignalWhileReading,
                          testing::ValuesIn(forBothPrograms(readingCases)), ProgramAndCaseName());
 
+// Keys typed after the interrupt key while the program reads a FIFO input: the break ends the run
+// at its next screen output and drops those keys, so that none of them reaches the shell.
+TEST(ExitPaths, TypeAheadNeverReachesTheShellAfterABreak) {
+  for (const ProgramUnderTest* program : {&triathlonProgram(), &ninepinsProgram()}) {
+    SCOPED_TRACE(program->name);
+    ProgramRun run(*program, nullptr);
+    const std::string& input = program->inputs.front();
+    const std::string bytes = sampleInput(*program, input);
+    const std::string fifo = run.fifo(input);
+    TerminalSession session(run.options());
+
+    const int writer = openFifoForWriting(fifo);
+    ASSERT_GE(writer, 0) << "the program never opened its input";
+    const std::size_t part = bytes.size() / 2;
+    ASSERT_TRUE(writeToFifo(writer, bytes.substr(0, part)));
+    ASSERT_TRUE(session.waitForRawMode());
+    ASSERT_TRUE(waitUntilBlocked(session.pid())) << "the program does not wait for the rest";
+    session.type("\x03");  // the interrupt key: the terminal drops what was typed before it
+    session.settle(50);
+    session.type("ls\r");  // typed ahead, for the shell
+    session.settle(50);
+    EXPECT_FALSE(session.exited());
+    EXPECT_TRUE(writeToFifo(writer, bytes.substr(part)));
+    ::close(writer);
+
+    ASSERT_TRUE(session.waitForExit()) << session.screenText();
+    EXPECT_EQ(session.exitCode(), 255);
+    EXPECT_EQ(session.screenText(), std::string(program->firstText) + "\n^C");
+    EXPECT_EQ(session.typeAheadLeft(), "");
+    EXPECT_TRUE(session.modesRestored());
+  }
+}
+
 }  // namespace

@@ -230,6 +230,7 @@ void TerminalSession::State::start() {
     termios modes{};
     ::tcgetattr(slave, &modes);
     makeCooked(modes);
+    modes.c_iflag |= options.extraInputModes;
     ::tcsetattr(slave, TCSANOW, &modes);
     ::tcgetattr(master, &startModes);
     lastModes = startModes;
@@ -366,7 +367,7 @@ void TerminalSession::State::sendInput() {
     }
     inputSent += static_cast<std::size_t>(n);
   }
-  closeFd(inputPipe);
+  if (!options.standardInputStaysOpen || reaped) closeFd(inputPipe);
 }
 
 // One round of the reader: waits up to `timeoutMs` for any of the program's outputs, takes all
@@ -376,7 +377,9 @@ bool TerminalSession::State::pump(int timeoutMs) {
   bool wasReaped = reaped;
   pollfd fds[4];
   int count = 0;
-  for (int fd : {masterHungUp ? -1 : master, outputPipe, errorPipe, inputPipe}) {
+  // Standard input held open with all of it sent has nothing more to wait for.
+  const bool inputLeft = inputSent < options.standardInput.size();
+  for (int fd : {masterHungUp ? -1 : master, outputPipe, errorPipe, inputLeft ? inputPipe : -1}) {
     if (fd < 0) continue;
     fds[count++] = {fd, static_cast<short>(fd == inputPipe ? POLLOUT : POLLIN), 0};
   }
@@ -570,4 +573,24 @@ void TerminalSession::closeTerminal() {
 
 pid_t TerminalSession::pid() const {
   return state_->pid;
+}
+
+std::string TerminalSession::typeAheadLeft() {
+  State& s = *state_;
+  std::string left;
+  if (s.slave < 0) return left;
+  // Read without line editing and without waiting, then put the modes back.
+  termios modes{};
+  if (::tcgetattr(s.slave, &modes) != 0) return left;
+  termios raw = modes;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(s.slave, TCSANOW, &raw);
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(s.slave, buffer, sizeof buffer)) > 0)
+    left.append(buffer, static_cast<std::size_t>(n));
+  ::tcsetattr(s.slave, TCSANOW, &modes);
+  return left;
 }

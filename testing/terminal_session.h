@@ -36,7 +36,9 @@ struct SessionOptions {
   std::vector<std::string> environment;
   bool withTerminal = true;   // false: no controlling terminal at all
   std::string standardInput;  // without a terminal: the bytes on standard input, then its end
-  std::vector<ResourceLimit> limits;  // set in the program before it starts
+  bool standardInputStaysOpen = false;  // no end after those bytes while the program runs
+  tcflag_t extraInputModes = 0;         // input modes set on the terminal besides a shell's
+  std::vector<ResourceLimit> limits;    // set in the program before it starts
   // Runs the program as user and group 65534 (nobody), without supplementary groups, when the
   // tests run as root; a test run by any other user is unprivileged already.
   bool unprivileged = false;
@@ -83,6 +85,8 @@ class TerminalSession {
   termios modesNow() const;
   // True when input, output, control and local flags and the control characters are as at start.
   bool modesRestored() const;
+  // Keys typed on the terminal that nobody has read: what a shell would read after the program.
+  std::string typeAheadLeft();
 
   void sendSignal(int signal);  // to the program's process only
   // Closes the terminal's master side: the program's terminal hangs up.
