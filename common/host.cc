@@ -3,24 +3,24 @@
 #include <cstdlib>
 
 #include "common/host.h"
-#include "common/posix_io.h"
+#include "common/system_io.h"
 
 namespace host {
 
 int openForReading(const char* name) {
-  return posix::openForReading(name);
+  return system_io::openForReading(name);
 }
 int openForWriting(const char* name, bool& isDevice) {
-  return posix::openForWriting(name, isDevice);
+  return system_io::openForWriting(name, isDevice);
 }
 long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
-  return posix::readSome(handle, bytes, capacity);
+  return system_io::readSome(handle, bytes, capacity);
 }
 int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
-  return posix::writeAll(handle, bytes, count);
+  return system_io::writeAll(handle, bytes, count);
 }
 int close(int handle) {
-  return posix::close(handle);
+  return system_io::close(handle);
 }
 
 void endProcess(int status) {

@@ -5,7 +5,7 @@
 // signals of the run and the process end. Nothing else in the project calls the system.
 //
 // The programs link the real host (host.cc and terminal.cc, over the system calls of
-// posix_io.h); the tests link a host of their own from testsupport/ in its place, so no program
+// system_io.h); the tests link a host of their own from testsupport/ in its place, so no program
 // carries any of it.
 
 #include <cstddef>
@@ -17,7 +17,7 @@ namespace host {
 inline constexpr int StandardInput = 0;
 inline constexpr int StandardOutput = 1;
 
-// File bytes (see posix_io.h for the rules): handles, counts, and errors as errno values.
+// File bytes (see system_io.h for the rules): handles, counts, and errors as errno values.
 int openForReading(const char* name);                                     // a handle, or -errno
 int openForWriting(const char* name, bool& isDevice);                     // a handle, or -errno
 long readSome(int handle, unsigned char* bytes, std::size_t capacity);    // count, 0, or -errno
@@ -31,16 +31,16 @@ void openStandardDescriptors();
 // The controlling terminal, open for reading and writing; -1 when the process has none.
 int openControllingTerminal();
 // The terminal's size; 80 columns and 25 rows for what it does not report.
-void readSize(int terminal, int& columns, int& rows);
+void readSize(int fd, int& columns, int& rows);
 // Saves the terminal's modes and sets those of the run: no echo, keys one at a time, no flow
 // control, no suspend key, all eight bits of a key, no output processing; the interrupt key
-// still raises SIGINT. False when `terminal` has no modes to save.
-bool enterProgramModes(int terminal);
+// still raises SIGINT. False when `fd` has no modes to save.
+bool enterProgramModes(int fd);
 // Gives the terminal back exactly the modes saved. Idempotent; safe in a signal handler.
 void restoreModes();
 // Drops keys typed but not yet read.
-void discardTypeAhead(int terminal);
-void closeTerminal(int terminal);
+void discardTypeAhead(int fd);
+void closeTerminal(int fd);
 
 // Handlers for the run: SIGINT only sets the break flag; SIGTERM, SIGHUP and SIGQUIT end the run
 // with exit code 255, a stack overflow with `overflowReport` on standard output and the exit
@@ -66,9 +66,9 @@ enum class Wait : std::uint8_t {
   Interrupted,  // a signal came; look at the break flag
   Closed,       // the handle is not open
 };
-// Waits until `handle` can be read; a negative `timeoutMs` waits without end. The clock of the
+// Waits until `fd` can be read; a negative `timeoutMs` waits without end. The clock of the
 // Esc key's wait.
-Wait waitForInput(int handle, int timeoutMs);
+Wait waitForInput(int fd, int timeoutMs);
 
 // Ends the process with `status`; the handlers registered at exit still run.
 [[noreturn]] void endProcess(int status);

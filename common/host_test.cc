@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "common/posix_io.h"
+#include "common/system_io.h"
 
 namespace {
 
@@ -63,11 +63,11 @@ TEST(Terminal, WaitingForInput) {
   ASSERT_EQ(write(pipeEnds[1], "k", 1), 1);
   EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Ready);
   unsigned char byte = 0;
-  EXPECT_EQ(posix::readSome(pipeEnds[0], &byte, 1), 1);
+  EXPECT_EQ(system_io::readSome(pipeEnds[0], &byte, 1), 1);
   EXPECT_EQ(byte, 'k');
   close(pipeEnds[1]);
   EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Ready) << "the end";
-  EXPECT_EQ(posix::readSome(pipeEnds[0], &byte, 1), 0);
+  EXPECT_EQ(system_io::readSome(pipeEnds[0], &byte, 1), 0);
   close(pipeEnds[0]);
   EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Closed);
 }
@@ -85,8 +85,8 @@ TEST(Terminal, WritesEverythingThroughPartialWrites) {
     ssize_t count = 0;
     while ((count = read(pipeEnds[0], block, sizeof block)) > 0) received.append(block, count);
   });
-  EXPECT_TRUE(posix::writeAll(pipeEnds[1], reinterpret_cast<const unsigned char*>(sent.data()),
-                              sent.size()) == 0);
+  EXPECT_TRUE(system_io::writeAll(pipeEnds[1], reinterpret_cast<const unsigned char*>(sent.data()),
+                                  sent.size()) == 0);
   close(pipeEnds[1]);
   reader.join();
   close(pipeEnds[0]);
@@ -101,7 +101,7 @@ TEST(TerminalDeathTest, WriteToAClosedPipeFailsWithoutKillingTheRun) {
     if (pipe(pipeEnds) != 0) std::_Exit(2);
     close(pipeEnds[0]);
     const unsigned char byte = 'x';
-    std::_Exit(posix::writeAll(pipeEnds[1], &byte, 1) == EPIPE ? 0 : 1);
+    std::_Exit(system_io::writeAll(pipeEnds[1], &byte, 1) == EPIPE ? 0 : 1);
   };
   EXPECT_EXIT(writeToClosedPipe(), testing::ExitedWithCode(0), "");
 }

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "common/host.h"
-#include "common/posix_io.h"
+#include "common/system_io.h"
 
 namespace host {
 namespace {
@@ -78,9 +78,9 @@ bool isStackOverflow(int signal, const siginfo_t* info) {
 void onCrash(int signal, siginfo_t* info, void*) {
   restoreModes();
   if (isStackOverflow(signal, info)) {
-    posix::writeAll(StandardOutput,
-                    reinterpret_cast<const unsigned char*>(overflowReportText.data()),
-                    overflowReportText.size());
+    system_io::writeAll(StandardOutput,
+                        reinterpret_cast<const unsigned char*>(overflowReportText.data()),
+                        overflowReportText.size());
     _exit(overflowExitStatus);
   }
   // The disposition found at start (a sanitizer's handler, or the default) deals with it.

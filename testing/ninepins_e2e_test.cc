@@ -108,7 +108,7 @@ struct Failure {
   bool onlyAsRoot = false;
   rlim_t openFiles = 0;  // the program's limit of open descriptors; 0: as the tests run
   int exitCode;
-  std::vector<std::string> screen = {};  // its rows from the top; the rest are blank
+  std::vector<std::string> screen{};  // its rows from the top; the rest are blank
 
   friend void PrintTo(const Failure& c, std::ostream* out) { *out << c.name; }
 };

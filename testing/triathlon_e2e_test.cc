@@ -151,7 +151,7 @@ struct Failure {
   rlim_t openFiles = 0;  // the program's limit of open descriptors; 0: as the tests run
   int exitCode;
   const char* unit = nullptr;  // the source file the report names; none after a normal end
-  std::string screen = "";
+  std::string screen{};
   std::string totalTimes = "absent";         // "triatlon.ki" afterwards
   std::string disciplineResults = "absent";  // "reszer.ki" afterwards
 

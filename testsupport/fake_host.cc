@@ -7,7 +7,7 @@
 #include <set>
 
 #include "common/host.h"
-#include "common/posix_io.h"
+#include "common/system_io.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ State& state() {
 }
 
 void releaseOpenFiles() {
-  for (int handle : state().openFiles) posix::close(handle);
+  for (int handle : state().openFiles) system_io::close(handle);
   state().openFiles.clear();
 }
 
@@ -85,16 +85,15 @@ std::size_t keysLeft() {
 namespace host {
 
 int openForReading(const char* name) {
-  return keepOpened(posix::openForReading(name));
+  return keepOpened(system_io::openForReading(name));
 }
 
 int openForWriting(const char* name, bool& isDevice) {
-  return keepOpened(posix::openForWriting(name, isDevice));
+  return keepOpened(system_io::openForWriting(name, isDevice));
 }
 
 long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
   State& s = state();
-  std::string_view source;
   if (handle == TerminalHandle) {
     const std::size_t count = std::min(capacity, s.keys.size());
     std::copy_n(s.keys.begin(), count, bytes);
@@ -108,7 +107,7 @@ long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
     s.inputRead += count;
     return static_cast<long>(count);
   }
-  return posix::readSome(handle, bytes, capacity);
+  return system_io::readSome(handle, bytes, capacity);
 }
 
 int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
@@ -120,12 +119,12 @@ int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
     state().standardOutput.append(reinterpret_cast<const char*>(bytes), count);
     return 0;
   }
-  return posix::writeAll(handle, bytes, count);
+  return system_io::writeAll(handle, bytes, count);
 }
 
 int close(int handle) {
   state().openFiles.erase(handle);
-  return posix::close(handle);
+  return system_io::close(handle);
 }
 
 void openStandardDescriptors() {}
@@ -139,8 +138,8 @@ void readSize(int, int& columns, int& rows) {
   rows = state().setup.rows;
 }
 
-bool enterProgramModes(int terminal) {
-  if (terminal != TerminalHandle) return false;
+bool enterProgramModes(int fd) {
+  if (fd != TerminalHandle) return false;
   state().programModes = true;
   return true;
 }
@@ -172,8 +171,8 @@ void clearBreak() {
 void holdBreak() {}
 void releaseBreak() {}
 
-Wait waitForInput(int handle, int timeoutMs) {
-  if (handle == TerminalHandle && state().keys.empty() && timeoutMs >= 0) return Wait::TimedOut;
+Wait waitForInput(int fd, int timeoutMs) {
+  if (fd == TerminalHandle && state().keys.empty() && timeoutMs >= 0) return Wait::TimedOut;
   return Wait::Ready;
 }
 

@@ -97,7 +97,7 @@ TEST(SortByTotal, MovesWholeRecords) {
 #ifndef NDEBUG
 // Positions count from 1: a debug build stops on position 0 instead of reading before the table.
 TEST(CompetitorTableDeathTest, PositionZeroStopsADebugBuild) {
-  CompetitorTable table;
+  const CompetitorTable table = tableOf({competitor("A", 1, 2, 3)});
   EXPECT_DEATH((void)table[0], "");
   EXPECT_DEATH((void)table[MaxCompetitors + 1], "");
 }

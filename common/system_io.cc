@@ -1,4 +1,4 @@
-#include "common/posix_io.h"
+#include "common/system_io.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace posix {
+namespace system_io {
 namespace {
 
 constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY;
@@ -123,4 +123,4 @@ int close(int handle) {
   return errno;
 }
 
-}  // namespace posix
+}  // namespace system_io

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace posix {
+namespace system_io {
 
 // An existing file for reading: a handle, or -errno; a directory is refused with -EISDIR.
 int openForReading(const char* name);
@@ -23,4 +23,4 @@ int writeAll(int handle, const unsigned char* bytes, std::size_t count);
 // Releases the handle: 0, or the errno of the failure. An interrupted close has released it.
 int close(int handle);
 
-}  // namespace posix
+}  // namespace system_io
