@@ -1,6 +1,6 @@
 // The console: `screen` output shown on the controlling terminal by the screen rules, or as
 // plain lines on standard output when the process has no terminal; the closing keyboard line;
-// the break; start-up and end of the run.
+// the break; the console's start-up and shut-down.
 
 #include "common/console.h"
 
