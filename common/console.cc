@@ -101,7 +101,7 @@ namespace console {
 
 void showBytes(const unsigned char* bytes, std::size_t count) {
   if (mode == ConsoleMode::Off || count == 0) return;
-  show(bytes, count);
+  renderer.putText(bytes, count);
   shownThisStatement = true;
 }
 

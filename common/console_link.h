@@ -13,7 +13,7 @@ namespace console {
 // without one. Nothing is shown.
 void start(std::string_view overflowReport, int overflowStatus);
 
-// Bytes written to `screen`, in the order written; shown by the screen rules.
+// One text written to `screen`, whole; shown by the screen rules, as UTF-8 when it is UTF-8 text.
 void showBytes(const unsigned char* bytes, std::size_t count);
 // End of a statement: everything shown so far reaches the terminal in one write; then a pending
 // break (the interrupt key) stops the run without a report.

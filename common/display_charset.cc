@@ -89,9 +89,10 @@ void DisplayCharset::useUtf8() {
 }
 
 bool DisplayCharset::useEightBit(const char* codeset) {
-  const EightBitTable* table = findEightBitTable(codeset);
-  if (table == nullptr) return false;
-  toLocal_ = *table;
+  const EightBitSet* set = findEightBitSet(codeset);
+  if (set == nullptr) return false;
+  toLocal_ = eightBitTables[set->table];
+  characters_ = &eightBitCharacters[set->characters];
   fromLocal_.fill(None);
   // A byte of the set typed back stands for the last code page 852 byte shown as it.
   for (int byte = 32; byte < 256; ++byte)
@@ -125,4 +126,22 @@ bool DisplayCharset::fromLocal(unsigned char local, unsigned char& byte) const {
   if (local < 128 || fromLocal_[local - 128] == None) return false;
   byte = static_cast<unsigned char>(fromLocal_[local - 128]);
   return true;
+}
+
+std::int16_t DisplayCharset::localByteOf(char32_t character) const {
+  if (character == 0 || characters_ == nullptr) return None;
+  for (int local = 0; local < 256; ++local)
+    if ((*characters_)[local] == character) return static_cast<std::int16_t>(local);
+  return None;
+}
+
+bool DisplayCharset::hasCharacter(char32_t character) const {
+  return utf8_ || localByteOf(character) != None;
+}
+
+std::size_t DisplayCharset::encodeCharacter(char32_t character, unsigned char* out) const {
+  if (utf8_) return encodeUtf8(character, out);
+  const std::int16_t local = localByteOf(character);
+  out[0] = local == None ? '?' : static_cast<unsigned char>(local);
+  return 1;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// How the screen's code page 852 bytes reach the terminal and how typed bytes come back: as
-// UTF-8, or through a table for the 8-bit character set of the user's locale.
+// How the screen's code page 852 bytes and the characters of UTF-8 texts reach the terminal, and
+// how typed bytes come back: as UTF-8, or through tables for the 8-bit character set of the
+// user's locale.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "common/eight_bit_tables.h"
 
 // Where the terminal's character set is taken from.
 enum class CodesetSource : std::uint8_t {
@@ -42,6 +45,11 @@ class DisplayCharset {
   bool isUtf8() const { return utf8_; }
   // Puts the terminal bytes that show the glyph of `byte` into `out`; gives their count.
   std::size_t encode(unsigned char byte, unsigned char* out) const;
+  // Puts the terminal bytes that show `character` into `out`; gives their count. An 8-bit set
+  // that lacks the character shows "?".
+  std::size_t encodeCharacter(char32_t character, unsigned char* out) const;
+  // False for a character that an 8-bit set lacks.
+  bool hasCharacter(char32_t character) const;
   // 8-bit: the code page 852 byte of a typed byte from 128 up; false when it has none.
   bool fromLocal(unsigned char local, unsigned char& byte) const;
 
@@ -50,7 +58,11 @@ class DisplayCharset {
 
   bool utf8_ = true;
   std::array<unsigned char, 256> toLocal_{};
-  std::array<std::int16_t, 128> fromLocal_{};  // for local bytes 128 to 255
+  std::array<std::int16_t, 128> fromLocal_{};       // for local bytes 128 to 255
+  const EightBitCharacters* characters_ = nullptr;  // 8-bit: what each local byte stands for
+
+  // 8-bit: the local byte that stands for `character`, or None.
+  std::int16_t localByteOf(char32_t character) const;
 };
 
 // Puts the UTF-8 form of `character` into `out` (room for 4 bytes); gives its length.

@@ -15,7 +15,7 @@ bool keptInName(char c) {
 
 }  // namespace
 
-const EightBitTable* findEightBitTable(const char* codeset) {
+const EightBitSet* findEightBitSet(const char* codeset) {
   // The converter's own reading of a name: upper case, bytes it does not use dropped, and what
   // follows "//" (its options) left out. An empty name stands for the C locale's set.
   char name[64];
@@ -34,11 +34,16 @@ const EightBitTable* findEightBitTable(const char* codeset) {
   while (low < high) {
     std::size_t middle = low + (high - low) / 2;
     int order = std::strcmp(eightBitSets[middle].name, wanted);
-    if (order == 0) return &eightBitTables[eightBitSets[middle].table];
+    if (order == 0) return &eightBitSets[middle];
     if (order < 0)
       low = middle + 1;
     else
       high = middle;
   }
   return nullptr;
+}
+
+const EightBitTable* findEightBitTable(const char* codeset) {
+  const EightBitSet* set = findEightBitSet(codeset);
+  return set == nullptr ? nullptr : &eightBitTables[set->table];
 }

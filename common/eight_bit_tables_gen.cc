@@ -1,5 +1,6 @@
 // Build-time tool: asks the C library's converter, for every character set it lists, which byte
-// of that set shows each code page 852 glyph, and prints the tables as C++ source.
+// of that set shows each code page 852 glyph and which character each byte of the set stands
+// for, and prints the tables as C++ source.
 
 #include <iconv.h>
 
@@ -13,11 +14,13 @@
 
 #include "common/cp852.h"
 #include "common/eight_bit_tables.h"
+#include "common/generated_source.h"
 #include "common/single_byte_conversion.h"
 
 namespace {
 
 using Table = std::array<unsigned char, 256>;
+using Characters = std::array<char16_t, 256>;
 
 // The names of `iconv --list`, without their "//".
 std::vector<std::string> listedNames() {
@@ -55,6 +58,30 @@ bool tableOf(const std::string& name, Table& table) {
   return true;
 }
 
+// The character that each byte of the set stands for by itself; 0 for none, and for one beyond
+// U+FFFF, which no 8-bit set has.
+Characters charactersOf(const std::string& name) {
+  Characters characters{};
+  iconv_t converter = iconv_open("UCS-4LE", name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return characters;
+  for (int byte = 0; byte < 256; ++byte) {
+    char local = static_cast<char>(byte);
+    char* from = &local;
+    std::size_t inLeft = 1;
+    unsigned char ucs4[8];
+    char* out = reinterpret_cast<char*>(ucs4);
+    std::size_t outLeft = sizeof ucs4;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    const bool converted = iconv(converter, &from, &inLeft, &out, &outLeft) == 0 && inLeft == 0 &&
+                           sizeof ucs4 - outLeft == 4;
+    const char32_t character = static_cast<char32_t>(ucs4[0] | ucs4[1] << 8 | ucs4[2] << 16 |
+                                                     static_cast<char32_t>(ucs4[3]) << 24);
+    if (converted && character <= 0xFFFF) characters[byte] = static_cast<char16_t>(character);
+  }
+  iconv_close(converter);
+  return characters;
+}
+
 // Appends the printf text of `values` by `format`, up to 127 bytes.
 void append(std::string& text, const char* format, auto... values) {
   char piece[128];
@@ -80,14 +107,25 @@ int main(int argc, char** argv) {
 
   std::vector<Table> tables;
   std::map<Table, std::size_t> indexOf;
-  std::vector<std::pair<std::string, std::size_t>> sets;
+  std::vector<Characters> characterTables;
+  std::map<Characters, std::size_t> characterIndexOf;
+  struct Set {
+    std::string name;
+    std::size_t table;
+    std::size_t characters;
+  };
+  std::vector<Set> sets;
   for (const std::string& name : names) {
     if (name.size() >= EightBitSet::NameCapacity) continue;  // no locale spells a set so
     Table table{};
     if (!tableOf(name, table)) continue;
     auto [found, added] = indexOf.emplace(table, tables.size());
     if (added) tables.push_back(table);
-    sets.emplace_back(name, found->second);
+    const Characters characters = charactersOf(name);
+    auto [foundCharacters, addedCharacters] =
+        characterIndexOf.emplace(characters, characterTables.size());
+    if (addedCharacters) characterTables.push_back(characters);
+    sets.push_back({name, found->second, foundCharacters->second});
   }
 
   std::string source =
@@ -99,19 +137,17 @@ int main(int argc, char** argv) {
     for (int byte = 0; byte < 256; ++byte) append(source, byte == 0 ? "%d" : ",%d", table[byte]);
     source += "}},\n";
   }
+  source += "};\n\nconst EightBitCharacters eightBitCharacters[] = {\n";
+  for (const Characters& characters : characterTables) {
+    source += "    {{";
+    for (int byte = 0; byte < 256; ++byte)
+      append(source, byte == 0 ? "%d" : ",%d", static_cast<int>(characters[byte]));
+    source += "}},\n";
+  }
   source += "};\n\nconst EightBitSet eightBitSets[] = {\n";
-  for (const auto& [name, table] : sets)
-    append(source, "    {\"%s\", %zu},\n", name.c_str(), table);
+  for (const Set& set : sets)
+    append(source, "    {\"%s\", %zu, %zu},\n", set.name.c_str(), set.table, set.characters);
   append(source, "};\n\nconst std::size_t eightBitSetCount = %zu;\n", sets.size());
 
-  std::string temporary = std::string(argv[1]) + ".part";
-  FILE* out = std::fopen(temporary.c_str(), "wb");
-  bool written =
-      out != nullptr && std::fwrite(source.data(), 1, source.size(), out) == source.size();
-  if (out != nullptr && std::fclose(out) != 0) written = false;
-  if (!written || std::rename(temporary.c_str(), argv[1]) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return writeGeneratedSource(argv[1], source);
 }

@@ -1,7 +1,12 @@
 #include "common/screen_model.h"
 
 #include <algorithm>
-#include <cstring>
+
+namespace {
+
+constexpr ScreenCell BlankCell{ScreenCell::Holds::Byte, ScreenModel::Blank};
+
+}  // namespace
 
 void ScreenModel::reset(int columns, int rows) {
   columns_ = std::clamp(columns, 1, MaxColumns);
@@ -12,7 +17,7 @@ void ScreenModel::reset(int columns, int rows) {
 }
 
 void ScreenModel::clear() {
-  std::memset(cells_.data(), Blank, static_cast<std::size_t>(columns_) * rows_);
+  std::fill_n(cells_.begin(), columns_ * rows_, BlankCell);
   column_ = 0;
   row_ = 0;
 }
@@ -22,9 +27,9 @@ void ScreenModel::lineFeed() {
     ++row_;
     return;
   }
-  const std::size_t rowSize = columns_;
-  std::memmove(cells_.data(), cells_.data() + rowSize, rowSize * (rows_ - 1));
-  std::memset(cells_.data() + rowSize * (rows_ - 1), Blank, rowSize);
+  const auto screen = cells_.begin();
+  std::copy(screen + columns_, screen + columns_ * rows_, screen);
+  std::fill_n(screen + columns_ * (rows_ - 1), columns_, BlankCell);
 }
 
 ScreenEffect ScreenModel::put(unsigned char byte) {
@@ -43,10 +48,35 @@ ScreenEffect ScreenModel::put(unsigned char byte) {
       lineFeed();
       return ScreenEffect::LineFeed;
     default:
-      cells_[row_ * columns_ + column_] = byte;
-      if (++column_ < columns_) return ScreenEffect::Glyph;
-      column_ = 0;
-      lineFeed();
-      return ScreenEffect::GlyphWrap;
+      return putGlyph({ScreenCell::Holds::Byte, byte}, 1).wrapped ? ScreenEffect::GlyphWrap
+                                                                  : ScreenEffect::Glyph;
   }
+}
+
+GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
+  GlyphPlacement placement;
+  if (columns > 1 && column_ + columns > columns_) {
+    column_ = 0;
+    lineFeed();
+    placement.wrappedFirst = true;
+  }
+  if (cursorCell(0).holds == ScreenCell::Holds::WideRest) {
+    cursorCell(-1) = BlankCell;
+    placement.blankedBefore = true;
+  }
+  if (cursorCell(columns - 1).holds == ScreenCell::Holds::WideCharacter) {
+    cursorCell(columns) = BlankCell;
+    placement.blankedAfter = true;
+  }
+  if (columns > 1) {
+    glyph.holds = ScreenCell::Holds::WideCharacter;
+    cursorCell(1) = {ScreenCell::Holds::WideRest, 0};
+  }
+  cursorCell(0) = glyph;
+  column_ += columns;
+  if (column_ < columns_) return placement;
+  column_ = 0;
+  lineFeed();
+  placement.wrapped = true;
+  return placement;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The screen as the programs see it: cells of code page 852 bytes, the cursor and the bell,
-// changed byte by byte by the screen rules. Pure state; the renderer mirrors it on a terminal.
+// The screen as the programs see it: cells that show code page 852 bytes or the characters of
+// UTF-8 texts, the cursor and the bell, changed by the screen rules. Pure state; the renderer
+// mirrors it on a terminal.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,26 @@ enum class ScreenEffect : std::uint8_t {
   GlyphWrap,  // as Glyph, in the last column: the cursor went on to the next row's column 0
 };
 
+// What one cell shows. A wide character fills two cells: its own and the one after it.
+struct ScreenCell {
+  enum class Holds : std::uint8_t {
+    Byte,           // the glyph of a code page 852 byte
+    Character,      // a character of a UTF-8 text, one column wide
+    WideCharacter,  // the left half of a two-column character
+    WideRest,       // the right half of the character in the cell before
+  };
+  Holds holds = Holds::Byte;
+  char32_t code = 0;  // the byte or the character; 0 in a WideRest
+};
+
+// What placing one glyph did around the cursor, beyond taking its cells.
+struct GlyphPlacement {
+  bool wrappedFirst = false;   // two columns from the last column: the cursor went on first
+  bool blankedBefore = false;  // the cell before it, the other half of a wide character, is blank
+  bool blankedAfter = false;   // so is the cell after it
+  bool wrapped = false;  // it took the last column: the cursor went on to the next row's column 0
+};
+
 class ScreenModel {
  public:
   // A larger terminal is taken as this size: its lines wrap after MaxColumns columns.
@@ -24,11 +45,20 @@ class ScreenModel {
   static constexpr int MaxRows = 512;
   static constexpr unsigned char Blank = ' ';
 
+  // The bytes that move the cursor or ring the bell instead of showing a glyph.
+  static bool isControl(unsigned char byte) {
+    return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+  }
+
   // A blank screen of the given size (clamped to 1 up to the maximum) with the cursor at column 0
   // of the bottom row: where a terminal's cursor is taken to be until the screen is cleared.
   void reset(int columns, int rows);
-  // Shows one byte at the cursor by the screen rules.
+  // Shows one code page 852 byte at the cursor by the screen rules.
   ScreenEffect put(unsigned char byte);
+  // Puts a glyph of 1 or 2 columns (at most the screen's width) at the cursor and moves the
+  // cursor past it, as a terminal does: a wide glyph that would start in the last column goes to
+  // the next row first, and a wide character that the glyph covers in part is blanked whole.
+  GlyphPlacement putGlyph(ScreenCell glyph, int columns);
   // Every cell blank, the cursor at the top left.
   void clear();
 
@@ -37,16 +67,23 @@ class ScreenModel {
   int cursorColumn() const { return column_; }
   int cursorRow() const { return row_; }
   int bellCount() const { return bells_; }
-  unsigned char cell(int column, int row) const { return cells_[row * columns_ + column]; }
+  const ScreenCell& cellAt(int column, int row) const { return cells_[row * columns_ + column]; }
+  // The byte of a cell that shows a code page 852 byte; a blank for any other.
+  unsigned char cell(int column, int row) const {
+    const ScreenCell& shown = cellAt(column, row);
+    return shown.holds == ScreenCell::Holds::Byte ? static_cast<unsigned char>(shown.code) : Blank;
+  }
 
  private:
   // Down one row, or the whole screen up one row from the bottom row.
   void lineFeed();
+  ScreenCell& cursorCell(int offset) { return cells_[row_ * columns_ + column_ + offset]; }
 
-  int columns_ = 1;
-  int rows_ = 1;
+  // All zero until `reset`: the program's model then takes no room in the program file.
+  int columns_ = 0;
+  int rows_ = 0;
   int column_ = 0;
   int row_ = 0;
   int bells_ = 0;
-  std::array<unsigned char, MaxColumns * MaxRows> cells_{};
+  std::array<ScreenCell, MaxColumns * MaxRows> cells_{};
 };

@@ -143,4 +143,104 @@ TEST(ScreenModel, SizeIsClampedToWhatItHolds) {
   EXPECT_EQ(rowText(ScreenModel::MaxRows - 2), "A");
 }
 
+// Cells of UTF-8 characters drawn as "[" and "]" for the halves of a wide one and "u" for a
+// narrow one; code page 852 cells as their bytes.
+std::string drawnRow(int row) {
+  std::string text;
+  for (int column = 0; column < model.columns(); ++column) {
+    const ScreenCell& cell = model.cellAt(column, row);
+    switch (cell.holds) {
+      case ScreenCell::Holds::Byte:
+        text += static_cast<char>(cell.code);
+        break;
+      case ScreenCell::Holds::Character:
+        text += 'u';
+        break;
+      case ScreenCell::Holds::WideCharacter:
+        text += '[';
+        break;
+      case ScreenCell::Holds::WideRest:
+        text += ']';
+        break;
+    }
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Steps of a wide-character case: "W" a wide character, "u" a narrow one, other bytes by put().
+void putSteps(const std::string& steps) {
+  for (char step : steps) {
+    if (step == 'W')
+      model.putGlyph({ScreenCell::Holds::Character, 0x4E00}, 2);
+    else if (step == 'u')
+      model.putGlyph({ScreenCell::Holds::Character, 0xE1}, 1);
+    else
+      model.put(static_cast<unsigned char>(step));
+  }
+}
+
+TEST(ScreenModel, WideCharactersAsATerminalPlacesThem) {
+  struct Case {
+    const char* name;
+    int columns;
+    int rows;
+    std::string steps;
+    std::vector<std::string> screen;
+    int cursorColumn;
+    int cursorRow;
+  };
+  const Case cases[] = {
+      {"two columns each", 6, 2, "uWu", {"u[]u", ""}, 4, 0},
+      {"reaching the last column wraps after it", 4, 3, "uuW", {"uu[]", "", ""}, 0, 1},
+      {"full line and line end leave an empty row", 4, 3, "uuW\r\nA", {"uu[]", "", "A"}, 1, 2},
+      {"starting in the last column wraps first", 4, 3, "uuuW", {"uuu", "[]", ""}, 2, 1},
+      {"wrapping first on the bottom row scrolls", 3, 2, "A\r\nBCW", {"BC", "[]"}, 2, 1},
+      {"wide on a two-column screen", 2, 2, "uWW", {"[]", ""}, 0, 1},
+      {"a byte on the right half blanks the left", 6, 1, "uW\bx", {"u x"}, 3, 0},
+      {"a byte on the left half blanks the right", 6, 1, "uW\b\bx", {"ux"}, 2, 0},
+      {"wide on two halves blanks both others", 8, 1, "uWW\b\b\bW", {"u []"}, 4, 0},
+      {"wide over a wide changes nothing else", 6, 1, "uW\r\x1bW", {"\x1b[]"}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    model.reset(c.columns, c.rows);
+    model.clear();
+    putSteps(c.steps);
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(model.rows()));
+    for (int row = 0; row < model.rows(); ++row) rows.push_back(drawnRow(row));
+    EXPECT_EQ(rows, c.screen) << c.name;
+    EXPECT_EQ(model.cursorColumn(), c.cursorColumn) << c.name;
+    EXPECT_EQ(model.cursorRow(), c.cursorRow) << c.name;
+  }
+}
+
+TEST(ScreenModel, WhatPlacingAGlyphDidAroundIt) {
+  struct Case {
+    const char* name;
+    std::string before;  // steps on a 5-column screen, then a narrow or wide glyph
+    int columns;
+    GlyphPlacement placement;
+  };
+  const Case cases[] = {
+      {"plain", "u", 1, {}},
+      {"last column", "uuuu", 1, {.wrapped = true}},
+      {"wide into the last column", "uuu", 2, {.wrapped = true}},
+      {"wide from the last column", "uuuu", 2, {.wrappedFirst = true}},
+      {"right half", "W\b", 1, {.blankedBefore = true}},
+      {"left half", "W\b\b", 1, {.blankedAfter = true}},
+      {"both", "WW\b\b\b", 2, {.blankedBefore = true, .blankedAfter = true}},
+  };
+  for (const Case& c : cases) {
+    model.reset(5, 2);
+    model.clear();
+    putSteps(c.before);
+    const GlyphPlacement placed = model.putGlyph({ScreenCell::Holds::Character, 0x4E00}, c.columns);
+    EXPECT_EQ(placed.wrappedFirst, c.placement.wrappedFirst) << c.name;
+    EXPECT_EQ(placed.blankedBefore, c.placement.blankedBefore) << c.name;
+    EXPECT_EQ(placed.blankedAfter, c.placement.blankedAfter) << c.name;
+    EXPECT_EQ(placed.wrapped, c.placement.wrapped) << c.name;
+  }
+}
+
 }  // namespace

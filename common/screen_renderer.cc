@@ -1,6 +1,18 @@
 #include "common/screen_renderer.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "common/utf8.h"
+#include "common/utf8_glyphs.h"
+
+namespace {
+
+// The most a UTF-8 text's byte makes in the frame: a character's bytes, a wrap before it, the
+// blanking of a half wide character on both sides, and a wrap after it.
+constexpr std::size_t MostFrameBytesPerTextByte = 4 + 2 + 2 + 12 + 2;
+
+}  // namespace
 
 void ScreenRenderer::start(ScreenModel& model, const DisplayCharset& charset, OutputForm form,
                            FrameSink sink) {
@@ -33,9 +45,51 @@ void ScreenRenderer::appendGlyph(unsigned char byte) {
   append(shown, charset_->encode(byte, shown));
 }
 
+// Goes to a column of the cursor's row (CHA): unlike a backspace it means the same on every
+// terminal, also where a wrap is pending in the last column.
+void ScreenRenderer::appendColumn(int column) {
+  char sequence[16] = "\x1b[";
+  std::size_t length = 2;
+  char digits[8];
+  std::size_t count = 0;
+  for (int rest = column + 1; rest > 0; rest /= 10)
+    digits[count++] = static_cast<char>('0' + rest % 10);
+  while (count > 0) sequence[length++] = digits[--count];
+  sequence[length++] = 'G';
+  append(reinterpret_cast<const unsigned char*>(sequence), length);
+}
+
+void ScreenRenderer::placeGlyph(const GlyphPlacement& placement, const unsigned char* bytes,
+                                std::size_t count) {
+  if (placement.wrappedFirst) append("\r\n");
+  // The blank goes on the left half, so that no terminal keeps that half's character.
+  if (placement.blankedBefore) append("\b ");
+  append(bytes, count);
+  blankAfterHeld_ = placement.blankedAfter;
+  wrapHeld_ = placement.wrapped;
+}
+
+void ScreenRenderer::releaseHeld() {
+  if (blankAfterHeld_) {
+    append(" ");
+    appendColumn(model_->cursorColumn());
+  }
+  // Moving on at once leaves nothing to the terminal's own deferred wrap.
+  if (wrapHeld_) append("\r\n");
+  blankAfterHeld_ = false;
+  wrapHeld_ = false;
+}
+
 void ScreenRenderer::put(unsigned char byte) {
   if (form_ == OutputForm::Lines) {
     putLine(byte);
+    return;
+  }
+  if (!ScreenModel::isControl(byte)) {
+    unsigned char shown[DisplayCharset::MaxGlyphBytes];
+    const std::size_t count = charset_->encode(byte, shown);
+    placeGlyph(model_->putGlyph({ScreenCell::Holds::Byte, byte}, 1), shown, count);
+    releaseHeld();
     return;
   }
   switch (model_->put(byte)) {
@@ -55,14 +109,52 @@ void ScreenRenderer::put(unsigned char byte) {
       append("\n");
       break;
     case ScreenEffect::Glyph:
-      appendGlyph(byte);
-      break;
     case ScreenEffect::GlyphWrap:
-      // Moving on at once leaves nothing to the terminal's own deferred wrap.
-      appendGlyph(byte);
-      append("\r\n");
-      break;
+      break;  // glyph bytes are placed above
   }
+}
+
+void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
+  if (utf8::isUtf8Text({reinterpret_cast<const char*>(bytes), count})) {
+    putUtf8Text(bytes, count);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) put(bytes[i]);
+}
+
+void ScreenRenderer::putUtf8Text(const unsigned char* bytes, std::size_t count) {
+  // The whole text in one frame: a zero-width character never reaches the terminal apart from
+  // the glyph it joins.
+  if (used_ + count * MostFrameBytesPerTextByte > frame_.size()) sendFrame();
+  if (returnHeld_) {
+    returnHeld_ = false;
+    append("\r");
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes), count);
+  // Plain lines never wrap: no width is too wide for them.
+  const int screenColumns =
+      form_ == OutputForm::Terminal ? model_->columns() : ScreenModel::MaxColumns;
+  bool joinable = false;  // a glyph of this text is there for a zero-width character to join
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const Utf8Glyph glyph =
+        utf8GlyphOf(utf8::nextCharacter(text, position), *charset_, screenColumns);
+    if (glyph.columns == 0) {
+      // With no glyph of its own text before it, a terminal would join it to another text's
+      // glyph, or show it on a cell of its own: it is left out.
+      if (joinable) append(glyph.bytes.data(), glyph.count);
+      continue;
+    }
+    releaseHeld();
+    if (form_ == OutputForm::Lines) {
+      append(glyph.bytes.data(), glyph.count);
+    } else {
+      const ScreenCell cell{ScreenCell::Holds::Character, glyph.shown};
+      placeGlyph(model_->putGlyph(cell, glyph.columns), glyph.bytes.data(), glyph.count);
+    }
+    joinable = true;
+  }
+  releaseHeld();
 }
 
 void ScreenRenderer::putLine(unsigned char byte) {

@@ -124,4 +124,123 @@ TEST(ScreenRenderer, OneWritePerStatementUnlessTheFrameOverflows) {
   EXPECT_TRUE(frames[0] + frames[1] == sent);
 }
 
+// Writes each text as the console does, as one statement, and gives what reached the terminal.
+std::string textStatement(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts)
+    renderer.putText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  renderer.flush();
+  std::string all;
+  for (const std::string& frame : frames) all += frame;
+  frames.clear();
+  return all;
+}
+
+const std::string wide = "\xE4\xB8\x80";  // U+4E00, two columns
+const std::string acute = "\xCC\x81";     // combining acute accent
+const std::string replacement = "\xEF\xBF\xBD";
+
+struct TextCase {
+  const char* name;
+  int columns;
+  std::vector<std::string> texts;
+  std::string sent;
+};
+
+TEST(ScreenRenderer, EachTextByItsOwnEncoding) {
+  const TextCase cases[] = {
+      {"UTF-8 name as itself",
+       80,
+       {"Kov\xC3\xA1"
+        "cs"},
+       "Kov\xC3\xA1"
+       "cs"},
+      {"code page 852 texts around a UTF-8 name",
+       80,
+       {"az 1. helyezett ",
+        "Sz\xC5\xB1"
+        "cs",
+        " \xA0tlagsebess\x82gei."},
+       "az 1. helyezett Sz\xC5\xB1"
+       "cs \xC3\xA1tlagsebess\xC3\xA9gei."},
+      {"ASCII shows the same", 80, {"Nagy", "\x8b"}, "Nagy\xC5\x91"},
+      {"controls never raw",
+       80,
+       {"\xC3\xA1\x1b[31m\a\b\t\x7f"},
+       "\xC3\xA1" + replacement + "[31m" + replacement + replacement + replacement + replacement},
+      {"C1 controls", 80, {"\xC3\xA1\xC2\x9B\xC2\x85"}, "\xC3\xA1" + replacement + replacement},
+      {"bidirectional controls",
+       80,
+       {"\xC3\xA1\xE2\x80\xAE\xE2\x80\xAC\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\xA8"},
+       "\xC3\xA1" + replacement + replacement + replacement + replacement + replacement},
+      {"code page 852 escape byte shows its glyph", 80, {"\x1b"}, "\xE2\x86\x90"},
+      {"wide reaching the last column", 4, {"ab", wide}, "ab" + wide + "\r\n"},
+      {"wide from the last column wraps first", 4, {"abc", wide}, "abc\r\n" + wide},
+      {"mark joins the glyph before the wrap", 4, {"abce" + acute}, "abce" + acute + "\r\n"},
+      {"mark with no glyph of its text before it", 80, {"a", acute + "b"}, "ab"},
+      {"byte on a right half blanks the left", 80, {wide, "\b", "x"}, wide + "\b\b x"},
+      {"byte on a left half blanks the right", 80, {wide, "\b\b", "x"}, wide + "\b\bx \x1b[2G"},
+      {"mark before the blanking after",
+       80,
+       {wide, "\b\b", "\xC3\xA1" + acute},
+       wide + "\b\b\xC3\xA1" + acute + " \x1b[2G"},
+      {"one column: wide as U+FFFD", 1, {wide}, replacement + "\r\n"},
+  };
+  for (const TextCase& c : cases) {
+    startOn(c.columns, 25, OutputForm::Terminal);
+    EXPECT_EQ(textStatement(c.texts), c.sent) << c.name;
+  }
+}
+
+TEST(ScreenRenderer, UnicodeTextsOnAnEightBitTerminal) {
+  DisplayCharset latin2;
+  ASSERT_TRUE(latin2.useEightBit("ISO-8859-2"));
+  startOn(80, 25, OutputForm::Terminal, latin2);
+  EXPECT_EQ(textStatement({"Sz\xC5\xB1"
+                           "cs \xC3\x89va",
+                           " ", wide + wide, "\xC3\xA1\x1b"}),
+            "Sz\xFB"
+            "cs \xC9va ??\xE1?");
+  EXPECT_EQ(model.cursorColumn(), 14) << "each character one column";
+}
+
+TEST(ScreenRenderer, UnicodeTextsAsPlainLines) {
+  const TextCase cases[] = {
+      {"name and line end",
+       4,
+       {"Sz\xC5\xB1"
+        "cs",
+        "\r\n"},
+       "Sz\xC5\xB1"
+       "cs\n"},
+      {"nothing wraps", 2, {wide + wide}, wide + wide},
+      {"no screen width limits a wide character", 1, {wide}, wide},
+      {"controls never raw", 80, {"\xC3\xA1\x1b\r"}, "\xC3\xA1" + replacement + replacement},
+      {"a held carriage return goes first", 80, {"A\r", "\xC3\xA1"}, "A\r\xC3\xA1"},
+  };
+  for (const TextCase& c : cases) {
+    startOn(c.columns, 25, OutputForm::Lines);
+    EXPECT_EQ(textStatement(c.texts), c.sent) << c.name;
+  }
+}
+
+TEST(ScreenRenderer, PlainLinesNeedNoScreenSize) {
+  static ScreenModel unsized;  // never reset; too large for the stack
+  renderer.start(unsized, utf8, OutputForm::Lines, capture);
+  frames.clear();
+  EXPECT_EQ(textStatement({wide + "\xC3\xA1"}), wide + "\xC3\xA1");
+}
+
+TEST(ScreenRenderer, AUnicodeTextGoesOutInOneFrame) {
+  startOn(80, 25, OutputForm::Lines);
+  const std::string filler(ScreenRenderer::FrameCapacity - 100, 'x');
+  std::string name;
+  while (name.size() + acute.size() + 1 <= 255) name += "e" + acute;
+  renderer.putText(reinterpret_cast<const unsigned char*>(filler.data()), filler.size());
+  renderer.putText(reinterpret_cast<const unsigned char*>(name.data()), name.size());
+  renderer.flush();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1].find('x'), std::string::npos) << "the name starts the second frame";
+  EXPECT_EQ(frames[1], name);
+}
+
 }  // namespace

@@ -21,6 +21,10 @@ class Text {
   bool full() const { return length_ == Capacity; }
 
   void clear() { length_ = 0; }
+  // Keeps the first `length` bytes.
+  void shorten(std::size_t length) {
+    if (length < length_) length_ = static_cast<std::uint8_t>(length);
+  }
   // Appends one byte; returns false and changes nothing when the text is full.
   bool append(char byte) {
     if (full()) return false;

@@ -15,6 +15,7 @@
 #include "common/host.h"
 #include "common/host_error.h"
 #include "common/number_syntax.h"
+#include "common/utf8.h"
 
 TextFile screen;
 
@@ -72,12 +73,22 @@ void fillBuffer(TextFile& file) {
   if (file.count == 0) file.atPhysicalEnd = true;
 }
 
+// A UTF-8 byte order mark that the first block starts with is no part of the file's text.
+void skipByteOrderMark(TextFile& file) {
+  static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+  if (file.count >= sizeof mark && std::equal(mark, mark + sizeof mark, file.buffer.data()))
+    file.position = sizeof mark;
+}
+
 // The next byte without consuming it; false at the physical end of the file.
 bool peekByte(TextFile& file, unsigned char& byte) {
   if (file.position >= file.count) {
     if (file.atPhysicalEnd) return false;
+    const bool first = file.count == 0;  // nothing read yet: a block read always gives a byte
     fillBuffer(file);
     if (file.count == 0) return false;
+    if (first) skipByteOrderMark(file);
+    if (file.position >= file.count) return peekByte(file, byte);
   }
   byte = file.buffer[file.position];
   return true;
@@ -232,6 +243,11 @@ Text readTextLine(TextFile& file) {
   while (!line.full() && peekByte(file, byte) && !isLineEnd(byte) && byte != EndMark) {
     line.append(static_cast<char>(byte));
     ++file.position;
+  }
+  // A UTF-8 line cut in the middle of a character keeps only its whole characters; the rest of
+  // the character goes with the rest of the line.
+  if (line.full() && peekByte(file, byte)) {
+    line.shorten(line.length() - utf8::cutCharacterLength(line.view(), byte));
   }
   skipRestOfLine(file);
   return line;
