@@ -162,6 +162,7 @@ struct TerminalSession::State {
 
   std::string output;
   std::string error;
+  std::string terminalBytes;
   termios startModes{};
   termios lastModes{};
 
@@ -332,6 +333,7 @@ void TerminalSession::State::readMaster() {
     ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n > 0) {
       vterm_input_write(terminal, buffer, static_cast<std::size_t>(n));
+      terminalBytes.append(buffer, static_cast<std::size_t>(n));
       lastTerminalOutput = Clock::now();
       continue;
     }
@@ -537,6 +539,10 @@ int TerminalSession::cursorColumn() const {
 
 int TerminalSession::bellCount() const {
   return state_->bells;
+}
+
+const std::string& TerminalSession::terminalOutput() const {
+  return state_->terminalBytes;
 }
 
 const std::string& TerminalSession::standardOutput() const {

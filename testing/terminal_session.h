@@ -77,6 +77,8 @@ class TerminalSession {
   int bellCount() const;
 
   const std::string& standardOutput() const;  // without a terminal: the screen text too
+  // Every byte the program wrote to its terminal, as the terminal got it.
+  const std::string& terminalOutput() const;
   const std::string& standardError() const;
 
   // Terminal modes as the harness set them before the program started, and as they are now
