@@ -3,7 +3,9 @@
 // A small reader of input-file bytes built straight from the line rules, kept apart from the
 // runtime's buffered reader so that the fuzz targets can hold one against the other: lines end
 // at CR LF, a lone CR or a lone LF; a Ctrl-Z ends the content; a text keeps 255 bytes; a number
-// is the first token of at most 32 bytes above the blank after bytes 0 to 32.
+// is the first token of at most 32 bytes above the blank after bytes 0 to 32. A UTF-8 byte order
+// mark at the very start is no content, and a text cut inside a UTF-8 character keeps only the
+// characters before it.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +64,55 @@ inline std::optional<std::int32_t> parseNumber(std::string_view token) {
   return static_cast<std::int32_t>(value);
 }
 
+// UTF-8 by the values it encodes: a first byte of 0xxxxxxx, 110xxxxx, 1110xxxx or 11110xxx and
+// its continuation bytes 10xxxxxx, for a value in the range of its length (no overlong form)
+// that is no surrogate and at most U+10FFFF.
+inline std::size_t sequenceLength(unsigned char first) {
+  if (first < 0x80) return 1;
+  if ((first & 0xE0) == 0xC0) return 2;
+  if ((first & 0xF0) == 0xE0) return 3;
+  if ((first & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+inline bool encodesValidly(std::string_view sequence) {
+  const std::size_t length = sequence.size();
+  if (length == 0 || sequenceLength(static_cast<unsigned char>(sequence[0])) != length)
+    return false;
+  static constexpr unsigned firstBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t value = static_cast<unsigned char>(sequence[0]) & firstBits[length];
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(sequence[i]);
+    if ((byte & 0xC0) != 0x80) return false;
+    value = value << 6 | (byte & 0x3F);
+  }
+  return value >= smallest[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
+
+// The bytes a text loses when it was cut right before `next`: the start of a character at its
+// end that `next` goes on with in some valid way, when all before it is valid UTF-8.
+inline std::size_t cutCharacter(const std::string& text, unsigned char next) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t length = sequenceLength(static_cast<unsigned char>(text[at]));
+    if (length == 0) return 0;
+    if (at + length > text.size()) {
+      // Completed with the lowest and with the highest continuation bytes.
+      std::string low = text.substr(at) + static_cast<char>(next);
+      std::string high = low;
+      while (low.size() < length) {
+        low += static_cast<char>(0x80);
+        high += static_cast<char>(0xBF);
+      }
+      return encodesValidly(low) || encodesValidly(high) ? text.size() - at : 0;
+    }
+    if (!encodesValidly(std::string_view(text).substr(at, length))) return 0;
+    at += length;
+  }
+  return 0;
+}
+
 class Reader {
  public:
   static constexpr std::size_t TextLimit = 255;
@@ -71,6 +122,7 @@ class Reader {
   Reader(const unsigned char* bytes, std::size_t size) : bytes_(bytes) {
     const void* mark = std::memchr(bytes, 26, size);
     end_ = mark ? static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - bytes) : size;
+    if (end_ >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) at_ = 3;
   }
 
   std::size_t consumed() const { return at_; }
@@ -83,6 +135,8 @@ class Reader {
     std::string line;
     while (!atEnd() && line.size() < TextLimit && !isLineEnd(bytes_[at_]))
       line += static_cast<char>(bytes_[at_++]);
+    if (line.size() == TextLimit && !atEnd())
+      line.resize(line.size() - cutCharacter(line, bytes_[at_]));
     skipLine();
     return line;
   }
