@@ -1,31 +1,27 @@
 // Input files in UTF-8: the byte order mark, and lines cut at the text's capacity.
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "common/failure.h"
-#include "common/textio.h"
+#include "common/textfile.h"
+#include "testsupport/bytes_file.h"
 
 namespace {
 
 // The lines that `readTextLine` gives for a file of `bytes` until `atEndOfFile`.
 std::vector<std::string> linesRead(const std::string& bytes) {
-  const int fd = ::memfd_create("input", MFD_CLOEXEC);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  const BytesFile input(bytes);
   pendingFailure = 0;
   TextFile file;
-  openForReading(file, "/proc/self/fd/" + std::to_string(fd));
+  openForReading(file, input.name());
   std::vector<std::string> lines;
   while (!atEndOfFile(file) && lines.size() < 10) lines.emplace_back(readTextLine(file).view());
   closeFile(file);
   EXPECT_EQ(pendingFailure, 0);
   pendingFailure = 0;
-  ::close(fd);
   return lines;
 }
 
