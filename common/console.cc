@@ -72,6 +72,8 @@ void readTerminalLine() {
     }
     unsigned char bytes[64];
     long count = host::readSome(terminalFd, bytes, sizeof bytes);
+    // A break pressed before these keys comes first: none of them is taken.
+    if (host::breakPending()) console::stopOnBreak();
     // The end of the input or an error: the terminal has hung up, nobody can press Enter.
     if (count <= 0) stopWithoutReport();
     bool ended = false;
@@ -90,7 +92,9 @@ void readStandardInputLine() {
     if (waited == host::Wait::Interrupted) continue;
     if (waited == host::Wait::Closed) break;
     unsigned char byte = 0;
-    if (host::readSome(host::StandardInput, &byte, 1) <= 0 || byte == '\n') break;
+    long count = host::readSome(host::StandardInput, &byte, 1);
+    if (host::breakPending()) console::stopOnBreak();
+    if (count <= 0 || byte == '\n') break;
   }
   host::releaseBreak();
 }

@@ -36,7 +36,8 @@ void readSize(int fd, int& columns, int& rows);
 // control, no suspend key, all eight bits of a key, no output processing; the interrupt key
 // still raises SIGINT. False when `fd` has no modes to save.
 bool enterProgramModes(int fd);
-// Gives the terminal back exactly the modes saved. Idempotent; safe in a signal handler.
+// Gives the terminal back exactly the modes saved, for good. Idempotent; safe in a signal
+// handler.
 void restoreModes();
 // Drops keys typed but not yet read.
 void discardTypeAhead(int fd);
@@ -45,14 +46,19 @@ void closeTerminal(int fd);
 // Handlers for the run: SIGINT only sets the break flag; SIGTERM, SIGHUP and SIGQUIT end the run
 // with exit code 255, a stack overflow with `overflowReport` on standard output and the exit
 // code `overflowStatus`, and other crashes die by their signal, each after the modes are
-// restored; SIGPIPE is ignored. A stop signal ignored at start stays ignored. Called on the main
-// stack, near its top; `overflowReport` must stay for the whole run.
+// restored; SIGPIPE is ignored. SIGTSTP, SIGTTIN and SIGTTOU give the terminal its saved modes
+// and stop the process; SIGCONT enters the run's modes again after any stop (SIGSTOP included),
+// once the run has the terminal in the foreground. A stop or suspend signal ignored at start
+// stays ignored. Called on the main stack, near its top; `overflowReport` must stay for the whole
+// run.
 void installSignalHandlers(std::string_view overflowReport, int overflowStatus);
 // For the last steps of a process that is about to exit: the interrupt and stop signals are held
 // off, so nothing cuts the end short; the dispositions go with the process.
 void holdStopSignals();
 
-// The break flag: set by the interrupt key.
+// The break flag: set by the interrupt key. While the break is held, a SIGINT that waits to be
+// let in counts too: the terminal raises it before it queues the keys typed after the interrupt
+// key, so a test after a read puts the break before those keys.
 bool breakPending();
 void clearBreak();
 // While the break is held, SIGINT reaches the process only inside `waitForInput`, so a break is

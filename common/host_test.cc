@@ -72,6 +72,25 @@ TEST(Terminal, WaitingForInput) {
   EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Closed);
 }
 
+// The interrupt key raises SIGINT before the keys after it are queued: a wait that finds the keys
+// may return with the held signal still pending, and the test of the flag lets it in.
+TEST(TerminalDeathTest, ABreakHeldBeforeTheKeysIsSeenOnceTheyAreRead) {
+  auto breakThenKeys = [] {
+    std::signal(SIGINT, SIG_DFL);
+    host::installSignalHandlers("", 0);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) std::_Exit(2);
+    host::holdBreak();
+    std::raise(SIGINT);
+    if (write(pipeEnds[1], "\r", 1) != 1) std::_Exit(3);
+    if (host::waitForInput(pipeEnds[0], 1000) == host::Wait::TimedOut) std::_Exit(4);
+    unsigned char key = 0;
+    const bool seen = system_io::readSome(pipeEnds[0], &key, 1) == 1 && host::breakPending();
+    std::_Exit(seen ? 0 : 1);
+  };
+  EXPECT_EXIT(breakThenKeys(), testing::ExitedWithCode(0), "");
+}
+
 TEST(Terminal, WritesEverythingThroughPartialWrites) {
   // A full non-blocking pipe takes a little at a time; nothing may be lost or repeated.
   int pipeEnds[2];

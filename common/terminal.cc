@@ -25,12 +25,16 @@ constexpr int DefaultRows = 25;
 
 int modesFd = -1;
 termios savedModes{};
+termios runModes{};
+// The run holds the terminal: from entering its modes to giving them back at the end. While it
+// does, a suspended run gives the saved modes back and a continued one enters its own again.
 volatile sig_atomic_t modesChanged = 0;
 volatile sig_atomic_t breakFlag = 0;
 
 // Every signal the run handles, with what it found at start.
-constexpr std::array<int, 10> handledSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                                SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+constexpr std::array<int, 14> handledSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                                                SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
+                                                SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 std::array<struct sigaction, handledSignals.size()> previousActions{};
 
 // Crash handlers run here, so that a stack overflow still gives the terminal back.
@@ -50,6 +54,69 @@ int overflowExitStatus = 0;
 
 void onBreak(int) {
   breakFlag = 1;
+}
+
+void setModes(const termios& modes) {
+  while (tcsetattr(modesFd, TCSANOW, &modes) != 0)
+    if (errno != EINTR) break;
+}
+
+// Another process group has the terminal in the foreground (the run was put in the background):
+// the modes are theirs, not the run's to change.
+bool inBackground() {
+  const pid_t foreground = tcgetpgrp(modesFd);
+  return foreground > 0 && foreground != getpgrp();
+}
+
+bool isSuspendSignal(int signal) {
+  return signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
+}
+
+// The suspend signals and SIGCONT.
+sigset_t jobControlSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGTTIN);
+  sigaddset(&set, SIGTTOU);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+// The run's modes again, once it has the terminal: a run continued in the background (`bg`, or
+// `kill` of a stopped job, which continues it to end) leaves the terminal alone, and gets its
+// modes back when `fg` continues it once more.
+void takeTheTerminalAgain() {
+  if (modesChanged != 0 && !inBackground()) setModes(runModes);
+}
+
+void onContinue(int) {
+  const int savedErrno = errno;
+  takeTheTerminalAgain();
+  errno = savedErrno;
+}
+
+// The shell gets the terminal back as it was, then the process stops as the signal's default
+// would; once continued, the run enters its modes again and goes on where it was.
+void onSuspend(int signal) {
+  const int savedErrno = errno;
+  if (modesChanged != 0 && !inBackground()) setModes(savedModes);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction handler {};
+  sigaction(signal, &stop, &handler);
+  // Held while its handler runs, the raised signal waits: raise() returns at once.
+  raise(signal);
+  // cppcheck-suppress unreachableCode
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  // Let in, it stops the process here.
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  sigaction(signal, &handler, nullptr);
+  takeTheTerminalAgain();
+  errno = savedErrno;
 }
 
 void onStop(int) {
@@ -93,6 +160,10 @@ bool isStopSignal(int signal) {
   return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
 }
 
+bool staysIgnored(int signal) {
+  return isStopSignal(signal) || isSuspendSignal(signal);
+}
+
 bool ignoredAtStart(std::size_t index) {
   return previousActions[index].sa_handler == SIG_IGN &&
          (previousActions[index].sa_flags & SA_SIGINFO) == 0;
@@ -111,6 +182,18 @@ void breakMask(int how) {
     waitMask = before;
     sigdelset(&waitMask, SIGINT);
   }
+}
+
+bool breakHeld = false;
+
+// The terminal raises SIGINT for the interrupt key before it queues the keys that follow it; a
+// wait that finds those keys reports them and leaves the held signal pending. Let in, the signal
+// sets the break flag before any of them is acted on.
+void letInHeldBreak() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0 || sigismember(&pending, SIGINT) != 1) return;
+  breakMask(SIG_UNBLOCK);
+  breakMask(SIG_BLOCK);
 }
 
 }  // namespace
@@ -147,9 +230,8 @@ void readSize(int fd, int& columns, int& rows) {
 
 bool enterProgramModes(int fd) {
   if (tcgetattr(fd, &savedModes) != 0) return false;
-  modesFd = fd;
-  modesChanged = 1;
-  termios modes = savedModes;
+  termios& modes = runModes;
+  modes = savedModes;
   // Type-ahead is not echoed until the line is read; keys come one at a time.
   modes.c_lflag &= ~(ECHO | ICANON | IEXTEN);
   modes.c_cc[VMIN] = 1;
@@ -163,17 +245,24 @@ bool enterProgramModes(int fd) {
 #endif
   // The renderer sends CR LF itself; a lone LF must keep its column.
   modes.c_oflag &= ~OPOST;
-  while (tcsetattr(fd, TCSANOW, &modes) != 0)
-    if (errno != EINTR) break;
+  // Both sets of modes are complete before a suspend or continue handler can use them.
+  modesFd = fd;
+  modesChanged = 1;
+  setModes(runModes);
   return true;
 }
 
 void restoreModes() {
   if (modesChanged == 0) return;
   int savedErrno = errno;
-  while (tcsetattr(modesFd, TCSANOW, &savedModes) != 0)
-    if (errno != EINTR) break;
+  // Held, a suspend signal cannot stop the end, nor can a continued run enter its modes again
+  // behind it. A run in the background left the terminal to the foreground's modes already.
+  const sigset_t held = jobControlSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &held, &before);
+  if (!inBackground()) setModes(savedModes);
   modesChanged = 0;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   errno = savedErrno;
 }
 
@@ -202,6 +291,14 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
         // A closed standard output must not kill the run before its report: writes just fail.
         action.sa_handler = SIG_IGN;
         break;
+      case SIGTSTP:
+      case SIGTTIN:
+      case SIGTTOU:
+      case SIGCONT:
+        // A stopped and continued run goes on: its reads and writes carry on where they were.
+        action.sa_handler = signal == SIGCONT ? onContinue : onSuspend;
+        action.sa_flags = SA_RESTART;
+        break;
       default:
         action.sa_sigaction = onCrash;
         action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
@@ -209,9 +306,10 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
     }
     // Set and read back in one call.
     const bool installed = sigaction(signal, &action, &previousActions[i]) == 0;
-    // A stop signal that the caller chose to ignore (nohup, a background job) stays ignored: put
-    // back at once (for the few instructions between, it would end the run as a stop does).
-    if (installed && isStopSignal(signal) && ignoredAtStart(i))
+    // A stop or suspend signal that the caller chose to ignore (nohup, a background job, a shell
+    // without job control) stays ignored: put back at once (for the few instructions between, it
+    // would act as its handler does).
+    if (installed && staysIgnored(signal) && ignoredAtStart(i))
       sigaction(signal, &previousActions[i], nullptr);
   }
 }
@@ -225,6 +323,7 @@ void holdStopSignals() {
 }
 
 bool breakPending() {
+  if (breakFlag == 0 && breakHeld) letInHeldBreak();
   return breakFlag != 0;
 }
 void clearBreak() {
@@ -233,8 +332,10 @@ void clearBreak() {
 
 void holdBreak() {
   breakMask(SIG_BLOCK);
+  breakHeld = true;
 }
 void releaseBreak() {
+  breakHeld = false;
   breakMask(SIG_UNBLOCK);
 }
 
@@ -248,7 +349,8 @@ Wait waitForInput(int fd, int timeoutMs) {
 }
 
 void discardTypeAhead(int fd) {
-  tcflush(fd, TCIFLUSH);
+  // Keys typed while the run is in the background are the foreground's.
+  if (!inBackground()) tcflush(fd, TCIFLUSH);
 }
 
 void closeTerminal(int fd) {
