@@ -169,6 +169,7 @@ struct TerminalSession::State {
   VTerm* terminal = nullptr;
   VTermScreen* vtScreen = nullptr;
   int bells = 0;
+  bool cursorVisible = true;
   Clock::time_point lastTerminalOutput = Clock::now();
 
   void start();
@@ -204,7 +205,12 @@ void TerminalSession::State::start() {
       .damage = nullptr,
       .moverect = nullptr,
       .movecursor = nullptr,
-      .settermprop = nullptr,
+      .settermprop =
+          [](VTermProp prop, VTermValue* value, void* user) {
+            if (prop == VTERM_PROP_CURSORVISIBLE)
+              static_cast<State*>(user)->cursorVisible = value->boolean != 0;
+            return 1;
+          },
       .bell =
           [](void* user) {
             ++static_cast<State*>(user)->bells;
@@ -537,12 +543,32 @@ int TerminalSession::cursorColumn() const {
   return position.col;
 }
 
+bool TerminalSession::cursorVisible() const {
+  return state_->cursorVisible;
+}
+
 int TerminalSession::bellCount() const {
   return state_->bells;
 }
 
 const std::string& TerminalSession::terminalOutput() const {
   return state_->terminalBytes;
+}
+
+int TerminalSession::styledCells() const {
+  int rows = 0, columns = 0;
+  vterm_get_size(state_->terminal, &rows, &columns);
+  int styled = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(state_->vtScreen, VTermPos{r, c}, &cell);
+      const VTermScreenCellAttrs& a = cell.attrs;
+      if (a.bold || a.underline || a.italic || a.blink || a.reverse || a.strike || a.font ||
+          !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))
+        ++styled;
+    }
+  return styled;
 }
 
 const std::string& TerminalSession::standardOutput() const {
@@ -563,6 +589,10 @@ termios TerminalSession::modesNow() const {
 
 bool TerminalSession::modesRestored() const {
   return sameModes(modesNow(), modesAtStart());
+}
+
+pid_t TerminalSession::foregroundGroup() const {
+  return state_->master >= 0 ? ::tcgetpgrp(state_->master) : -1;
 }
 
 void TerminalSession::sendSignal(int signal) {

@@ -74,7 +74,11 @@ class TerminalSession {
   std::string screenText() const;
   int cursorRow() const;
   int cursorColumn() const;
+  bool cursorVisible() const;
   int bellCount() const;
+  // The cells that do not show the terminal's default look: a colour of their own, or bold,
+  // underlined, italic, blinking, reverse, struck-out or in another font.
+  int styledCells() const;
 
   const std::string& standardOutput() const;  // without a terminal: the screen text too
   // Every byte the program wrote to its terminal, as the terminal got it.
@@ -89,6 +93,9 @@ class TerminalSession {
   bool modesRestored() const;
   // Keys typed on the terminal that nobody has read: what a shell would read after the program.
   std::string typeAheadLeft();
+
+  // The terminal's foreground process group: the program's own, or a job of a shell it runs.
+  pid_t foregroundGroup() const;
 
   void sendSignal(int signal);  // to the program's process only
   // Closes the terminal's master side: the program's terminal hangs up.

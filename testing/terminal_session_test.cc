@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ostream>
@@ -229,6 +230,56 @@ TEST(Harness, CountsBells) {
   ASSERT_TRUE(session.waitForExit());
   EXPECT_EQ(session.bellCount(), 3);
   EXPECT_EQ(session.row(0), "ab");
+}
+
+// The look of the cells and the cursor, as a program's control sequences leave them.
+struct LookCase {
+  const char* name;
+  const char* script;
+  int styledCells;
+  bool cursorVisible;
+
+  friend void PrintTo(const LookCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LookTest : public testing::TestWithParam<LookCase> {};
+
+TEST_P(LookTest, SeesTheLookOfCellsAndTheCursor) {
+  const LookCase& c = GetParam();
+  TerminalSession session(onScreen(c.script, 20, 5));
+  ASSERT_TRUE(session.waitForExit());
+  EXPECT_EQ(session.styledCells(), c.styledCells);
+  EXPECT_EQ(session.cursorVisible(), c.cursorVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, LookTest,
+    testing::Values(
+        LookCase{"Plain", "printf plain", 0, true},
+        LookCase{"EachAttribute",
+                 "for a in 1 3 4 5 7 9 11 31 42; do printf \"\\033[${a}mx\\033[m\"; done", 9, true},
+        LookCase{"ResetEndsTheStyle", "printf '\\033[1;7mab\\033[0mcd'", 2, true},
+        LookCase{"ErasedInAColour", "printf '\\033[44m\\033[2J'", 100, true},
+        LookCase{"CursorHidden", "printf '\\033[?25l'", 0, false},
+        LookCase{"CursorShownAgain", "printf '\\033[?25l\\033[?25h'", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Waits until the terminal has a foreground group other than `other`; gives it, 0 if none came.
+pid_t foregroundOtherThan(TerminalSession& session, pid_t other) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while ((session.foregroundGroup() <= 0 || session.foregroundGroup() == other) &&
+         std::chrono::steady_clock::now() < deadline)
+    session.settle(10);
+  return session.foregroundGroup() == other ? 0 : std::max(session.foregroundGroup(), 0);
+}
+
+TEST(Harness, TellsTheForegroundJobOfAShell) {
+  TerminalSession program(shell("exec sleep 30"));
+  EXPECT_EQ(foregroundOtherThan(program, 0), program.pid());
+  TerminalSession withJobs(shell("set -m; sleep 30"));
+  const pid_t job = foregroundOtherThan(withJobs, withJobs.pid());
+  EXPECT_GT(job, 0);
+  EXPECT_NE(job, withJobs.pid());
 }
 
 struct SizeCase {
