@@ -183,7 +183,11 @@ void ScreenRenderer::putLine(unsigned char byte) {
 void ScreenRenderer::clear() {
   if (form_ == OutputForm::Lines) return;
   model_->clear();
-  append("\x1b[H\x1b[2J");
+  // The screen rules assume a terminal in its default state, whatever an earlier program left:
+  // default attributes first, so the blanks get them too; no insert mode; origin mode off and
+  // the scroll region the whole screen (each of which moves the cursor), then home and blank;
+  // the cursor shown. Autowrap stays as it is: lines are wrapped here, never by the terminal.
+  append("\x1b[m\x1b[4l\x1b[?6l\x1b[r\x1b[H\x1b[2J\x1b[?25h");
 }
 
 void ScreenRenderer::flush() {

@@ -30,7 +30,9 @@ class ScreenRenderer {
   // One text written to the screen: its characters when it is UTF-8 text (see utf8.h), else its
   // bytes one by one.
   void putText(const unsigned char* bytes, std::size_t count);
-  // Blanks the screen (not the terminal's scroll-back) and homes the cursor.
+  // Blanks the screen (not the terminal's scroll-back) and homes the cursor, after putting back
+  // the terminal state that the screen rules rely on: attributes, insert and origin modes, the
+  // scroll region and the visible cursor.
   void clear();
   // The end of a statement: the frame goes to the sink in one piece.
   void flush();

@@ -60,13 +60,16 @@ TEST(ScreenRenderer, TerminalBytesForScreenOutput) {
   }
 }
 
+// The clear also puts back what an earlier program may have left: default attributes before the
+// blanking (blanks take the attributes in force), insert mode off, origin mode off, the scroll
+// region the whole screen, the cursor shown; autowrap is left alone.
 TEST(ScreenRenderer, ClearBlanksTheScreenNotTheScrollBack) {
   startOn(80, 25, OutputForm::Terminal);
   renderer.put('A');
   renderer.clear();
   renderer.flush();
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0], "A\x1b[H\x1b[2J");
+  EXPECT_EQ(frames[0], "A\x1b[m\x1b[4l\x1b[?6l\x1b[r\x1b[H\x1b[2J\x1b[?25h");
   EXPECT_EQ(model.cursorColumn(), 0);
   EXPECT_EQ(model.cursorRow(), 0);
 }

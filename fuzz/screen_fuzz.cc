@@ -3,8 +3,13 @@
 // byte, or a UTF-8 text's character, wide ones in two cells), the cursors agree, and so do the
 // bells.
 //
-// Input: columns, rows, a byte that places one clearing of the screen, a byte that sets how many
-// texts a statement takes, then the texts. Each text starts with a byte: below 128 it is the
+// The terminal may start as an earlier program left it (a scroll region, origin and insert modes,
+// colours, a hidden cursor): the first clearing must give it the state the screen rules rely
+// on, so every cell also has the default look and the cursor is shown.
+//
+// Input: columns, rows, a byte that places one clearing of the screen, a byte whose low four bits
+// set how many texts a statement takes and whose bit 6 starts the terminal in the state an
+// earlier program left, then the texts. Each text starts with a byte: below 128 it is the
 // length of the raw bytes that follow; from 128 the low seven bits count characters, each picked
 // from a set of characters of every width and kind by the byte after it.
 
@@ -29,6 +34,11 @@ namespace {
 
 VTerm* terminal = nullptr;
 int bells = 0;
+bool cursorVisible = true;
+
+// What an earlier program may have left: text, then a scroll region with origin mode, insert
+// mode, bold reverse colours and a hidden cursor.
+constexpr char LeftState[] = "earlier\r\n\x1b[2;3r\x1b[?6h\x1b[4h\x1b[1;7;31;44m\x1b[?25l";
 
 // Letters, Hungarian and other accents, wide CJK and fullwidth forms, Hangul, combining marks
 // and zero-width characters, and what is never shown raw: controls, C1 controls, separators,
@@ -103,12 +113,17 @@ void compare(const ScreenModel& model) {
                      static_cast<unsigned>(cell.chars[0]), cell.width);
         FUZZ_CHECK(seen == glyph && cell.width == width);
       }
+      const VTermScreenCellAttrs& look = cell.attrs;
+      FUZZ_CHECK(!look.bold && !look.underline && !look.italic && !look.blink && !look.reverse &&
+                 !look.strike && !look.font);
+      FUZZ_CHECK(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
     }
   VTermPos cursor{};
   vterm_state_get_cursorpos(vterm_obtain_state(terminal), &cursor);
   FUZZ_CHECK(cursor.col == model.cursorColumn());
   FUZZ_CHECK(cursor.row == model.cursorRow());
   FUZZ_CHECK(bells == model.bellCount());
+  FUZZ_CHECK(cursorVisible);
 }
 
 // The next text of the input: raw bytes, or characters picked from the set as UTF-8.
@@ -141,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int rows = 1 + data[1] % 60;
   const std::size_t clearAt = data[2];
   const std::size_t statement = 1 + data[3] % 16;
+  const bool leftState = (data[3] & 0x40) != 0;
   data += 4;
   size -= 4;
 
@@ -154,10 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++bells;
     return 1;
   };
+  callbacks.settermprop = [](VTermProp prop, VTermValue* value, void*) {
+    if (prop == VTERM_PROP_CURSORVISIBLE) cursorVisible = value->boolean != 0;
+    return 1;
+  };
   VTermScreen* shown = vterm_obtain_screen(terminal);
   vterm_screen_set_callbacks(shown, &callbacks, nullptr);
   vterm_screen_reset(shown, 1);
   bells = 0;
+  cursorVisible = true;
+  if (leftState) vterm_input_write(terminal, LeftState, sizeof LeftState - 1);
 
   charset.useUtf8();
   model.reset(columns, rows);

@@ -114,13 +114,21 @@ void TerminalScreen::control(unsigned char byte) {
 }
 
 void TerminalScreen::sequence(unsigned char final) {
-  if (final == 'H' && parameters_.empty()) {
+  const bool home = final == 'H' && parameters_.empty();
+  // The whole screen as the scroll region, and origin mode off: both home the cursor.
+  const bool homing =
+      (final == 'r' && parameters_.empty()) || (final == 'l' && parameters_ == "?6");
+  // Default attributes, insert mode off, the cursor shown: the state this screen is always in.
+  const bool defaultState = (final == 'm' && parameters_.empty()) ||
+                            (final == 'l' && parameters_ == "4") ||
+                            (final == 'h' && parameters_ == "?25");
+  if (home || homing) {
     wrapPending_ = false;
     column_ = 0;
     row_ = 0;
   } else if (final == 'J' && parameters_ == "2") {
     std::fill(cells_.begin(), cells_.end(), ' ');
-  } else {
+  } else if (!defaultState) {
     unknown_ += "CSI " + parameters_ + static_cast<char>(final);
   }
 }

@@ -2,7 +2,8 @@
 
 // The terminal of the tests' host: it shows the frames it is sent as a terminal would, on cells
 // with a cursor and the deferred wrap of the last column, and knows the bytes a frame may hold:
-// UTF-8 text, BEL, BS, CR, LF, and the sequences that home the cursor and blank the screen.
+// UTF-8 text, BEL, BS, CR, LF, the sequences that home the cursor and blank the screen, and those
+// that put back the default state (attributes, insert and origin modes, scroll region, cursor).
 // Each cell is read back as the code page 852 byte whose glyph it shows.
 
 #include <cstddef>
