@@ -136,6 +136,17 @@ void prompt() {
   stopOnFailure();
 }
 
+// A break that came just before the closing line, while the console held it: the wait finds the
+// line typed after it ready and the signal still pending.
+void breakHeldBeforeTheLine() {
+  showLine("held");
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+  std::raise(SIGINT);
+}
+
 void missingFile() {
   showLine("before");
   TextFile input;
@@ -165,6 +176,7 @@ constexpr Scenario scenarios[] = {
     {"long", longStatement},
     {"prompt", prompt},
     {"failure", missingFile},
+    {"held", breakHeldBeforeTheLine},
     {"close", [] {}},
 };
 

@@ -481,6 +481,17 @@ TEST(Console, WithoutTerminalACarriageReturnKeepsTheRunWaiting) {
   EXPECT_FALSE(session.exited()) << session.standardOutput();
 }
 
+// The line is there when the wait begins, and the break came before it: the break wins.
+TEST(Console, WithoutTerminalABreakBeforeTheLineComesFirst) {
+  SessionOptions options = driver("held");
+  options.withTerminal = false;
+  options.standardInput = "typed\n";
+  TerminalSession session(options);
+  ASSERT_TRUE(session.waitForExit());
+  EXPECT_EQ(session.exitCode(), 255);
+  EXPECT_EQ(session.standardOutput(), "held\n^C\n");
+}
+
 TEST(Console, WithoutTerminalTheReportFollowsTheScreenText) {
   SessionOptions options = driver("failure");
   options.withTerminal = false;

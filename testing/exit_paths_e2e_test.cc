@@ -49,33 +49,6 @@ class ProgramRun {
   std::map<std::string, std::string> before_;
 };
 
-// One case for one of the programs; each table runs for both.
-template <typename Case>
-struct AtProgram {
-  const ProgramUnderTest& (*program)();
-  Case c;
-
-  friend void PrintTo(const AtProgram& p, std::ostream* out) {
-    *out << p.program().name << " " << p.c.name;
-  }
-};
-
-template <typename Case, std::size_t Count>
-std::vector<AtProgram<Case>> forBothPrograms(const Case (&cases)[Count]) {
-  std::vector<AtProgram<Case>> pairs;
-  for (const auto program : {triathlonProgram, ninepinsProgram})
-    for (const Case& c : cases) pairs.push_back({program, c});
-  return pairs;
-}
-
-// The test's name: the program's and the case's.
-struct ProgramAndCaseName {
-  template <typename Info>
-  std::string operator()(const Info& info) const {
-    return std::string(info.param.program().name) + "_" + info.param.c.name;
-  }
-};
-
 // What an ending adds to the screen of the closing line.
 enum class Shown : std::uint8_t {
   Nothing,    // the screen stays as it was

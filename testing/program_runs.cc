@@ -194,7 +194,10 @@ FifoFeeder::~FifoFeeder() {
   thread_.join();
 }
 
-bool waitUntilBlocked(pid_t pid, int timeoutMs) {
+namespace {
+
+// Waits until the process is in the state of /proc's letter ('S' asleep, 'T' stopped, 'Z' ended).
+bool waitForState(pid_t pid, char state, int timeoutMs) {
   const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -202,11 +205,25 @@ bool waitUntilBlocked(pid_t pid, int timeoutMs) {
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // "pid (name) S ...": the state follows the name's closing parenthesis.
     const std::size_t close = stat.rfind(')');
-    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S')
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == state)
       return true;
     if (pastDeadline(deadline)) return false;
     pause(2);
   }
+}
+
+}  // namespace
+
+bool waitUntilBlocked(pid_t pid, int timeoutMs) {
+  return waitForState(pid, 'S', timeoutMs);
+}
+
+bool waitUntilStopped(pid_t pid, int timeoutMs) {
+  return waitForState(pid, 'T', timeoutMs);
+}
+
+bool waitUntilEnded(pid_t pid, int timeoutMs) {
+  return waitForState(pid, 'Z', timeoutMs);
 }
 
 std::string reportPattern(int number) {

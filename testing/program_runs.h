@@ -7,8 +7,10 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,6 +31,33 @@ struct ProgramUnderTest {
 
 const ProgramUnderTest& triathlonProgram();
 const ProgramUnderTest& ninepinsProgram();
+
+// One case of a table for one of the programs; each table runs for both.
+template <typename Case>
+struct AtProgram {
+  const ProgramUnderTest& (*program)();
+  Case c;
+
+  friend void PrintTo(const AtProgram& p, std::ostream* out) {
+    *out << p.program().name << " " << p.c.name;
+  }
+};
+
+template <typename Case, std::size_t Count>
+std::vector<AtProgram<Case>> forBothPrograms(const Case (&cases)[Count]) {
+  std::vector<AtProgram<Case>> pairs;
+  for (const auto program : {triathlonProgram, ninepinsProgram})
+    for (const Case& c : cases) pairs.push_back({program, c});
+  return pairs;
+}
+
+// The test's name: the program's and the case's.
+struct ProgramAndCaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return std::string(info.param.program().name) + "_" + info.param.c.name;
+  }
+};
 
 // The program's sample inputs, byte for byte.
 std::string sampleInput(const ProgramUnderTest& program, std::string_view name);
@@ -97,6 +126,10 @@ class FifoFeeder {
 
 // Waits until the process sleeps in a call (a read that waits for data); false after `timeoutMs`.
 bool waitUntilBlocked(pid_t pid, int timeoutMs = 3000);
+// Waits until the process is stopped by a signal; false after `timeoutMs`.
+bool waitUntilStopped(pid_t pid, int timeoutMs = 3000);
+// Waits until the process has ended while its parent, stopped or busy, has not yet collected it.
+bool waitUntilEnded(pid_t pid, int timeoutMs = 3000);
 
 // The run-time report of `number` at a statement of the program (not the fault handler's
 // FFFF:FFFF), as a regular expression.
