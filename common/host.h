@@ -16,6 +16,7 @@ namespace host {
 
 inline constexpr int StandardInput = 0;
 inline constexpr int StandardOutput = 1;
+inline constexpr int StandardError = 2;
 
 // File bytes (see system_io.h for the rules): handles, counts, and errors as errno values.
 int openForReading(const char* name);                                     // a handle, or -errno

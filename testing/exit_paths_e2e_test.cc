@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <map>
-#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>

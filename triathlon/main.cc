@@ -1,5 +1,7 @@
+#include "common/arguments.h"
 #include "triathlon/run.h"
 
-int main() {
+int main(int argc, char** argv) {
+  answerCommandLine(argc, argv);
   runTriathlon();
 }
