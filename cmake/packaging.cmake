@@ -1,56 +1,63 @@
-# Installation of the manual pages and the sample data, and the Debian package.
+# Installation of the manual pages, the documentation and the sample data, and the Debian package.
 #
 # The programs install themselves into bin/ (their own CMakeLists). Here: the manual pages,
 # English in share/man/man1 and Hungarian in share/man/hu/man1, compressed with gzip as Debian
-# wants them; the sample data in share/doc/sportresults/examples; and the CPack settings of the
-# package `sportresults`. Package build: packaging/build_package.sh.
+# wants them; README.md, the changelog and the copyright file in share/doc/sportresults, with the
+# sample data in its examples/; and the CPack settings of the package `sportresults`. Package
+# build: packaging/build_package.sh.
 
-# --- Manual pages -------------------------------------------------------------------------------
+# The version, for the scripts that check what the build made.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/version.txt CONTENT "${PROJECT_VERSION}\n")
 
-set(SPORTRESULTS_MAN_PAGES triathlon.1 ninepins.1)
+# --- Manual pages and documentation -----------------------------------------------------------
 
 find_program(SPORTRESULTS_GZIP gzip)
-set(man_outputs)
-foreach(page IN LISTS SPORTRESULTS_MAN_PAGES)
-  # "" is English (man/, man1/); a language's pages stand in man/<language>/.
-  foreach(subdir IN ITEMS "" "hu")
-    if(subdir STREQUAL "")
-      set(source ${PROJECT_SOURCE_DIR}/man/${page})
-      set(destination ${CMAKE_INSTALL_MANDIR}/man1)
-      set(output_dir ${PROJECT_BINARY_DIR}/man/man1)
-      set(label ${page})
-    else()
-      set(source ${PROJECT_SOURCE_DIR}/man/${subdir}/${page})
-      set(destination ${CMAKE_INSTALL_MANDIR}/${subdir}/man1)
-      set(output_dir ${PROJECT_BINARY_DIR}/man/${subdir}/man1)
-      set(label ${subdir}/${page})
-    endif()
-    if(SPORTRESULTS_GZIP)
-      # -n keeps the name and time stamp out of the archive, so that the package is the same on
-      # every build.
-      set(output ${output_dir}/${page}.gz)
-      add_custom_command(
-        OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-        COMMAND ${SPORTRESULTS_GZIP} -9 -n -c ${source} > ${output}
-        DEPENDS ${source}
-        COMMENT "Compressing manual page ${label}"
-        VERBATIM)
-      list(APPEND man_outputs ${output})
-      install(FILES ${output} DESTINATION ${destination})
-    else()
-      install(FILES ${source} DESTINATION ${destination})
-    endif()
-  endforeach()
+set(gzipped_outputs)
+# Installs `source` into `destination` as `name`, compressed where gzip is there.
+function(install_gzipped source destination name)
+  if(NOT SPORTRESULTS_GZIP)
+    install(FILES ${source} DESTINATION ${destination} RENAME ${name})
+    return()
+  endif()
+  file(RELATIVE_PATH label ${PROJECT_SOURCE_DIR} ${source})
+  string(MAKE_C_IDENTIFIER "${destination}/${name}" output_name)
+  set(output ${PROJECT_BINARY_DIR}/gzipped/${output_name}/${name}.gz)
+  # -n keeps the name and time stamp out of the archive, so that the package is the same on every
+  # build.
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gzipped/${output_name}
+    COMMAND ${SPORTRESULTS_GZIP} -9 -n -c ${source} > ${output}
+    DEPENDS ${source}
+    COMMENT "Compressing ${label}"
+    VERBATIM)
+  install(FILES ${output} DESTINATION ${destination})
+  set(gzipped_outputs ${gzipped_outputs} ${output} PARENT_SCOPE)
+endfunction()
+
+foreach(page IN ITEMS triathlon.1 ninepins.1)
+  install_gzipped(${PROJECT_SOURCE_DIR}/man/${page} ${CMAKE_INSTALL_MANDIR}/man1 ${page})
+  install_gzipped(${PROJECT_SOURCE_DIR}/man/hu/${page} ${CMAKE_INSTALL_MANDIR}/hu/man1 ${page})
 endforeach()
-if(man_outputs)
-  add_custom_target(manpages ALL DEPENDS ${man_outputs})
+install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR} changelog)
+if(gzipped_outputs)
+  add_custom_target(gzipped_documents ALL DEPENDS ${gzipped_outputs})
 endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The sample data that the manual pages' examples use.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         PATTERN ".git*" EXCLUDE)
+
+# lintian takes a static position-independent program for a shared library; the overrides say
+# why it is not one.
+if(sportresults_link_static)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME sportresults)
+endif()
 
 # --- Debian package -----------------------------------------------------------------------------
 
@@ -87,6 +94,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies (the C library) come from dpkg-shlibdeps, of package dpkg-dev.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Static programs carry the C library and the compiler's runtime: the package names their source
+# packages and versions (Built-Using), which cmake/built_using.cmake adds once CPack is done.
+if(sportresults_link_static)
+  set(CPACK_SPORTRESULTS_CXX_COMPILER ${CMAKE_CXX_COMPILER})
+  set(CPACK_SPORTRESULTS_STATIC_LIBRARIES libc.a libstdc++.a libgcc.a libgcc_eh.a)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/built_using.cmake)
+endif()
 
 # A source archive holds the work tree without build trees and version control.
 set(CPACK_SOURCE_GENERATOR TGZ)

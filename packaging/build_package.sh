@@ -4,7 +4,8 @@
 #   packaging/build_package.sh [BUILD_DIR]
 #
 # Configures a release build without the tests in BUILD_DIR (default build/package), builds
-# it, and lets CPack make the package there. Needs cmake, ninja-build, g++ and dpkg-dev.
+# it, and lets CPack make the package there, with the Built-Using field of static programs.
+# Needs cmake, ninja-build, g++, dpkg-dev and file.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)

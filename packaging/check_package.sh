@@ -4,15 +4,19 @@
 #   check_package.sh BUILD_DIR [--install]
 #
 # Without --install (no root needed): cmake --install must put the files under a fresh prefix;
-# CPack builds the package into a temporary directory; its
-# file list (dpkg-deb -c) must hold exactly the programs, the four gzipped manual pages and the
-# sample data with the right owners and modes; its control fields (dpkg-deb -f) must be filled
-# in, the dependencies found by dpkg-shlibdeps; its md5sums must match; the packaged pages must
-# be the sources; and the packaged programs must evaluate the packaged sample data.
+# CPack builds the package into a temporary directory; its file list (dpkg-deb -c) must hold
+# exactly the programs, the four gzipped manual pages, README.md, the changelog, the copyright
+# file, the sample data and (for static programs) the lintian overrides, with the right owners
+# and modes; its control fields (dpkg-deb -f) must be filled in, the dependencies found by
+# dpkg-shlibdeps, and static programs must name the sources they carry in Built-Using; its
+# md5sums must match; the packaged pages and documents must be the sources; the programs must
+# carry no .comment section; the packaged programs must evaluate the packaged sample data; and
+# lintian, when it is installed, must find no error and no warning but the overridden one.
 #
-# With --install (root, as in CI; the package must not be installed yet): also dpkg -i, then the
-# installed commands, pages and sample data are checked, then dpkg -r must leave no file of the
-# package and no directory that the package brought.
+# With --install (root, as in CI): a sportresults installation left from before is removed
+# first; then dpkg -i, the installed commands, pages and sample data are checked, and dpkg -r
+# must leave no file of the package and no directory that the package brought. The package is
+# removed again whatever step fails.
 #
 # Exit status 0 when all is well, 1 on a finding, 77 when a tool is missing (1 under CI).
 set -uo pipefail
@@ -35,6 +39,7 @@ command -v dpkg-shlibdeps >/dev/null || missing_tool dpkg-shlibdeps dpkg-dev
 command -v setsid >/dev/null || missing_tool setsid util-linux
 command -v gzip >/dev/null || missing_tool gzip gzip
 command -v readelf >/dev/null || missing_tool readelf binutils
+command -v dpkg-parsechangelog >/dev/null || missing_tool dpkg-parsechangelog dpkg-dev
 
 failures=0
 fail() {
@@ -57,6 +62,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# An interrupted check ends through the EXIT trap as well.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # --- Build ------------------------------------------------------------------------------------
 
@@ -77,7 +86,10 @@ if [ "${#debs[@]}" -ne 1 ]; then
   exit 1
 fi
 deb=${debs[0]}
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build_dir/CPackConfig.cmake")
+if ! version=$(cat "$build_dir/version.txt" 2>/dev/null) || [ -z "$version" ]; then
+  echo "check_package: $build_dir has no version.txt; configure it again" >&2
+  exit 1
+fi
 architecture=$(dpkg --print-architecture)
 expected_name=${package}_${version}_${architecture}.deb
 [ "$(basename "$deb")" = "$expected_name" ] ||
@@ -86,6 +98,7 @@ expected_name=${package}_${version}_${architecture}.deb
 # --- Contents ---------------------------------------------------------------------------------
 
 doc=./usr/share/doc/$package
+overrides=./usr/share/lintian/overrides/$package
 required_files=(
   ./usr/bin/triathlon
   ./usr/bin/ninepins
@@ -93,12 +106,21 @@ required_files=(
   ./usr/share/man/man1/ninepins.1.gz
   ./usr/share/man/hu/man1/triathlon.1.gz
   ./usr/share/man/hu/man1/ninepins.1.gz
+  "$doc/README.md"
+  "$doc/changelog.gz"
+  "$doc/copyright"
   "$doc/examples/triathlon/triatlon.be"
   "$doc/examples/ninepins/eredm1.txt"
   "$doc/examples/ninepins/eredm2.txt"
   "$doc/examples/ninepins/eredm3.txt"
   "$doc/examples/ninepins/eredm4.txt"
 )
+# Static programs: no program interpreter.
+static=false
+if ! readelf -l "$build_dir/triathlon/triathlon" 2>/dev/null | grep -q 'interpreter'; then
+  static=true
+  required_files+=("$overrides")
+fi
 
 # The same files under any prefix with cmake --install.
 cmake=${CMAKE:-cmake}
@@ -138,7 +160,7 @@ while read -r mode owner path; do
   case $path in
     . | ./usr | ./usr/bin | ./usr/bin/* | ./usr/share | ./usr/share/man | ./usr/share/man/*) ;;
     "$doc" | "$doc"/*) ;;
-    ./usr/share/doc) ;;
+    ./usr/share/doc | ./usr/share/lintian | ./usr/share/lintian/overrides | "$overrides") ;;
     *) fail "the package installs outside its places: $path" ;;
   esac
 done <"$work/list.txt"
@@ -155,11 +177,21 @@ field() { dpkg-deb -f "$deb" "$1"; }
   fail "Maintainer is '$(field Maintainer)', not 'Name <address>'"
 # dpkg-shlibdeps names the C library for programs linked against the shared one, and nothing for
 # programs linked statically.
-if readelf -l "$prefix/bin/triathlon" "$prefix/bin/ninepins" 2>/dev/null | grep -q 'interpreter'; then
+if ! $static; then
   [[ "$(field Depends)" =~ (^|, )libc6\ \(\>=\ [0-9] ]] ||
     fail "Depends is '$(field Depends)': the C library found by dpkg-shlibdeps is missing"
+  [ -z "$(field Built-Using)" ] || fail "Built-Using is '$(field Built-Using)', but the programs are dynamic"
 else
   [ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)', but the programs are static"
+  # The sources of the C library and of the compiler's runtime, at the versions installed here.
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+  runtime_package=$(dpkg-query -S "$(realpath "$("$compiler" -print-file-name=libstdc++.a)")" |
+    sed 's/: .*//')
+  for library_package in libc6-dev "$runtime_package"; do
+    source_field=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$library_package" 2>/dev/null)
+    [[ -n "$source_field" && ", $(field Built-Using), " == *", $source_field, "* ]] ||
+      fail "Built-Using is '$(field Built-Using)', without '$source_field' (of $library_package)"
+  done
 fi
 [[ "$(field Installed-Size)" =~ ^[0-9]+$ ]] || fail "Installed-Size is '$(field Installed-Size)'"
 description=$(field Description)
@@ -184,6 +216,26 @@ else
 fi
 
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build_dir/CMakeCache.txt")
+for document in README.md:README.md copyright:packaging/copyright; do
+  cmp -s "$root/${doc#./}/${document%%:*}" "$source_dir/${document#*:}" ||
+    fail "$doc/${document%%:*} is not $source_dir/${document#*:}"
+done
+if gzip -dc "$root/${doc#./}/changelog.gz" >"$work/changelog" 2>/dev/null; then
+  cmp -s "$work/changelog" "$source_dir/packaging/changelog" ||
+    fail "changelog.gz is not packaging/changelog"
+  changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+  [ "$changelog_version" = "$version" ] ||
+    fail "the changelog's last entry is version '$changelog_version', not $version"
+else
+  fail "changelog.gz is not a sound gzip file"
+fi
+[ "$(head -n 1 "$root/${doc#./}/copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in the machine-readable format"
+for program in triathlon ninepins; do
+  readelf -S "$root/usr/bin/$program" 2>/dev/null | grep -q '\.comment' &&
+    fail "usr/bin/$program carries a .comment section"
+done
 for page in man1/triathlon.1 man1/ninepins.1 hu/man1/triathlon.1 hu/man1/ninepins.1; do
   packed=$root/usr/share/man/$page.gz
   [ -f "$packed" ] || continue
@@ -215,6 +267,22 @@ check_sample_runs() {
 }
 check_sample_runs "$root/usr/bin" "$root/usr/share/doc/$package/examples" "the packaged"
 
+# lintian: no error and no warning; the only override used is the static programs' one.
+if command -v lintian >/dev/null; then
+  lintian --show-overrides "$deb" >"$work/lintian.txt" 2>"$work/lintian-errors.txt"
+  findings=$(grep -E '^[EW]: ' "$work/lintian.txt")
+  [ -z "$findings" ] || fail "lintian:"$'\n'"$findings"
+  overridden=$(sed -n 's/^O: [^:]*: \([^ ]*\).*/\1/p' "$work/lintian.txt" | sort -u)
+  [ -z "$overridden" ] || [ "$overridden" = shared-library-lacks-prerequisites ] ||
+    fail "lintian overrides other tags: $overridden"
+  grep -v 'running with root privileges is not recommended' "$work/lintian-errors.txt" |
+    grep . >&2 && fail "lintian could not check the package"
+elif [ -n "${CI:-}" ]; then
+  fail "lintian is not installed (Debian package lintian)"
+else
+  echo "check_package: lintian is not installed; the package is not checked with it" >&2
+fi
+
 if ! $install; then finish "$(basename "$deb") is in order"; fi
 
 # --- Install and remove -----------------------------------------------------------------------
@@ -223,9 +291,14 @@ if [ "$(id -u)" != 0 ]; then
   echo "check_package: --install needs root" >&2
   exit 1
 fi
+# A package left from before, by an earlier check or by hand, goes first.
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed'; then
-  echo "check_package: $package is installed already; remove it first (dpkg -r $package)" >&2
-  exit 1
+  echo "check_package: removing the $package installation found" >&2
+  if ! dpkg -r "$package" >"$work/dpkg-r.log" 2>&1; then
+    cat "$work/dpkg-r.log" >&2
+    echo "check_package: the $package installation found cannot be removed" >&2
+    exit 1
+  fi
 fi
 
 # The directories that exist before: removal must leave exactly these.
@@ -234,12 +307,13 @@ while read -r directory; do
   [ -d "$directory" ] && echo "$directory"
 done <"$work/dirs.txt" >"$work/dirs-before.txt"
 
+# From here on the trap removes the package, also a half-installed one.
+installed_by_us=true
 if ! dpkg -i "$deb" >"$work/dpkg-i.log" 2>&1; then
   cat "$work/dpkg-i.log" >&2
   fail "dpkg -i failed"
   finish "not reached"
 fi
-installed_by_us=true
 [ "$(dpkg-query -W -f='${Status}' "$package")" = "install ok installed" ] ||
   fail "after dpkg -i the status is '$(dpkg-query -W -f='${Status}' "$package")'"
 
