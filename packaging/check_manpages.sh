@@ -4,16 +4,22 @@
 #   check_manpages.sh SOURCE_DIR [TRIATHLON NINEPINS]
 #
 # Every page: mandoc's lint and groff's warnings are silent, man renders it with nothing on
-# standard error in an ASCII and a UTF-8 locale, the accented letters come through, and the
-# sections a user looks for are there. Against the sources: each page lists every failure number
-# of common/failure.h under its exit status and every source file of the program's sourceUnits
-# with its number. Given the two programs, the examples marked `.\" checked: ...` in the pages
-# are run on the sample data and must show what the pages show.
+# standard error in an ASCII and a UTF-8 locale, the accented letters come through, the sections
+# stand in the usual order, and the typesetting holds: no file name or quoted text is hyphenated
+# at any width, no sentence ends where none does, and the Hungarian pages (which the formatter
+# cannot hyphenate) are set ragged right. Against the sources: the version is the project's,
+# each page explains every failure number of common/failure.h under its exit status and names
+# every source file of the program's sourceUnits with its number. Given the two programs, the
+# examples are run: the sample data that a page quotes must be the files', and every command in
+# an example block marked `.\" checked: commands` runs, in the order of the page, in a shell
+# with job control on a terminal of its own (as a user types them) and must print what the page
+# shows under it and succeed. A bare program name runs without a terminal, and what it prints
+# must be the block marked `.\" checked: screen`.
 #
 # Exit status 0 when all is well, 1 on a finding, 77 when a tool is missing (1 under CI).
 set -uo pipefail
 
-source_dir=${1:?usage: check_manpages.sh SOURCE_DIR [TRIATHLON NINEPINS]}
+source_dir=$(cd "${1:?usage: check_manpages.sh SOURCE_DIR [TRIATHLON NINEPINS]}" && pwd) || exit 1
 triathlon_program=${2:-}
 ninepins_program=${3:-}
 absolute() { [ -z "$1" ] || echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
@@ -30,6 +36,8 @@ command -v groff >/dev/null || missing_tool groff groff
 command -v man >/dev/null || missing_tool man man-db
 command -v iconv >/dev/null || missing_tool iconv libc-bin
 command -v setsid >/dev/null || missing_tool setsid util-linux
+command -v script >/dev/null || missing_tool script bsdutils
+command -v timeout >/dev/null || missing_tool timeout coreutils
 
 utf8_locale=C.UTF-8
 if ! LC_ALL=$utf8_locale locale charmap 2>/dev/null | grep -qx UTF-8; then
@@ -47,9 +55,76 @@ trap 'rm -rf "$work"' EXIT
 
 # --- Each page on its own ---------------------------------------------------------------------
 
-declare -A sections
-sections[en]="NAME|SYNOPSIS|DESCRIPTION|THE TERMINAL|FILES|EXIT STATUS|ENVIRONMENT|EXAMPLES|NOTES|SEE ALSO"
-sections[hu]="NÉV|ÁTTEKINTÉS|LEÍRÁS|A TERMINÁL|FÁJLOK|KILÉPÉSI ÁLLAPOT|KÖRNYEZET|PÉLDÁK|MEGJEGYZÉSEK|LÁSD MÉG"
+declare -A sections subsection
+sections[en]="NAME|SYNOPSIS|DESCRIPTION|OPTIONS|EXIT STATUS|ENVIRONMENT|FILES|NOTES|EXAMPLES|REPORTING BUGS|SEE ALSO"
+sections[hu]="NÉV|ÁTTEKINTÉS|LEÍRÁS|KAPCSOLÓK|KILÉPÉSI ÁLLAPOT|KÖRNYEZET|FÁJLOK|MEGJEGYZÉSEK|PÉLDÁK|HIBÁK BEJELENTÉSE|LÁSD MÉG"
+subsection[en]="The terminal"
+subsection[hu]="A terminál"
+
+project_version=$(sed -n 's/^project(sportresults VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ -n "$project_version" ] || fail "CMakeLists.txt: no project version found"
+
+# The page as plain UTF-8 text, lines `$1` characters long at most.
+render() {
+  LC_ALL=$utf8_locale groff -k -man -Tutf8 -P-cbou -rLL="$1"n "$2" 2>/dev/null
+}
+
+# The rendered page's hyphenated words: "front‐" at the end of one line and "rest" at the start
+# of the next give "frontrest". A word hyphenated inside a quoted text is marked with a leading
+# "“".
+hyphenated_words() {
+  awk '
+    /^[ \t]*$/ { depth = 0 }
+    previous != "" { split($0, words, /[ \t]+/); word = words[1] == "" ? words[2] : words[1]
+                     print previous word; previous = "" }
+    { line = $0; depth += gsub(/“|„/, "", line) - gsub(/”/, "", line) }
+    /‐$/ { n = split($0, words, /[ \t]+/); previous = words[n]; sub(/‐$/, "", previous)
+           if (depth > 0) previous = "“" previous }
+  '
+}
+
+# The words that must never be hyphenated, from the page rendered without line breaks: file
+# names and paths, and the two program names.
+protected_words() {
+  grep -o '[^ ]*[[:alnum:]][./][[:alnum:]][^ ]*' "$1"
+  printf '%s\n' triathlon ninepins
+}
+
+trim_punctuation() { sed -E 's/^[(„"]+//; s/[”")]*[,.;:]*[”")]*$//'; }
+
+check_typesetting() {
+  local page=$1 language=$2 path=$3
+  local wide=$work/wide.txt width word
+  render 3000 "$path" >"$wide"
+  protected_words "$wide" | trim_punctuation | grep . | sort -u >"$work/protected.txt"
+  : >"$work/hyphenated.txt"
+  for ((width = 40; width <= 100; width += 2)); do
+    render "$width" "$path" | hyphenated_words >>"$work/hyphenated.txt"
+  done
+  # Nor is a key or character set name broken at its hyphen.
+  local broken
+  broken=$(for ((width = 40; width <= 100; width += 2)); do render "$width" "$path"; done |
+    grep -oE '(Ctrl|UTF|ECMA|ISO|8859)-$' | sort -u | tr '\n' ' ')
+  [ -z "$broken" ] || fail "$page: names broken at their hyphen: $broken"
+  if [ "$language" = hu ]; then
+    # The formatter knows no Hungarian hyphenation rules: none at all, and no justified gaps.
+    [ ! -s "$work/hyphenated.txt" ] ||
+      fail "$page: hyphenated words: $(sort -u "$work/hyphenated.txt" | tr '\n' ' ')"
+    grep -qx '\.ad l' "$path" || fail "$page: no .ad l (ragged right)"
+  else
+    while read -r word; do
+      case $word in
+        “*) fail "$page: '${word#“}' in a quoted text is hyphenated" ;;
+        *) grep -qxF -e "$word" "$work/protected.txt" && fail "$page: '$word' is hyphenated" ;;
+      esac
+    done < <(trim_punctuation <"$work/hyphenated.txt" | sort -u)
+  fi
+  # A sentence end is followed by two spaces; one before a lower-case word is a false one (a
+  # quoted text or an ordinal number at the end of a source line).
+  local false_ends
+  false_ends=$(grep -oE '.{0,30}[.!?][”")]*  +[[:lower:]][[:alpha:]]*' "$wide")
+  [ -z "$false_ends" ] || fail "$page: sentence ends where the sentence goes on:"$'\n'"$false_ends"
+}
 
 check_page() {
   local page=$1 language=$2 program=$3
@@ -82,11 +157,30 @@ check_page() {
   grep -q "Versenyző\|Az első körben" "$rendered" ||
     fail "$page: the accented letters are lost in the UTF-8 rendering"
 
-  local section wanted
-  IFS='|' read -ra wanted <<<"${sections[$language]}"
-  for section in "${wanted[@]}"; do
-    grep -qx "$section" "$rendered" || fail "$page: no section $section"
+  # The sections in their order, and the terminal as the one subsection of the description.
+  local found
+  found=$(sed -n 's/^\.SH //p' "$path" | tr -d '"' | paste -sd '|')
+  [ "$found" = "${sections[$language]}" ] ||
+    fail "$page: the sections are '$found', not '${sections[$language]}'"
+  local description
+  description=$(cut -d'|' -f3 <<<"${sections[$language]}")
+  found=$(awk '/^\.SH/ { section = substr($0, 5) } /^\.SS/ { print section "|" substr($0, 5) }' \
+    "$path" | tr -d '"')
+  [ "$found" = "$description|${subsection[$language]}" ] ||
+    fail "$page: the subsections are '$found', not '${subsection[$language]}' in $description"
+
+  local version
+  version=$(sed -n 's/^\.TH [^"]*"sportresults \([^"]*\)".*/\1/p' "$path")
+  [ "$version" = "$project_version" ] ||
+    fail "$page: the page is of version '$version', the project of $project_version"
+
+  local option
+  for option in help version; do
+    grep -A1 -x '\.TP' "$path" | grep -qx "\\.B \\\\-\\\\-$option" ||
+      fail "$page: the option --$option is not explained"
   done
+
+  check_typesetting "$page" "$language" "$path"
 
   # The name line as apropos reads it.
   grep -q "^$program \\\\- " "$path" || fail "$page: the name line does not start with '$program \\- '"
@@ -110,19 +204,24 @@ check_against_sources() {
   local page=$1 program=$2
   local path=$source_dir/man/$page
   [ -f "$path" ] || return
-  # The exit status items: `.B <number>` lines, each after a `.TP`.
-  local listed
-  listed=$(awk 'prev ~ /^\.TP/ && /^\.B [0-9]+$/ { print $2 } { prev = $0 }' "$path")
-  local number
-  for number in "${failure_numbers[@]}" 255 0; do
+  # The exit status section: its items (`.B <number>` lines, each after a `.TP`) and its text.
+  local section listed number
+  section=$(awk '/^\.SH/ { inside = ($0 ~ /EXIT STATUS|KILÉPÉSI ÁLLAPOT/) } inside' "$path")
+  listed=$(awk 'prev ~ /^\.TP/ && /^\.B [0-9]+$/ { print $2 } { prev = $0 }' <<<"$section")
+  for number in 0 64 74 255; do
     grep -qx "$number" <<<"$listed" || fail "$page: exit status $number is not explained"
+  done
+  # A failure that cannot occur may be named in a sentence instead.
+  for number in "${failure_numbers[@]}"; do
+    grep -qx "$number" <<<"$listed" || grep -v '^\.' <<<"$section" | grep -qw "$number" ||
+      fail "$page: failure $number is not explained"
   done
 
   local index=0 unit code
   while read -r unit; do
     code=$(printf '%04X' "$index")
-    # `.B 0001` followed by a line that starts with the file name.
-    if ! grep -A1 -x "\\.B $code" "$path" | grep -q "^$unit"; then
+    # `.B 0001` followed by a line that starts with the file name (kept from hyphenation or not).
+    if ! grep -A1 -x "\\.B $code" "$path" | grep -q "^\\(\\\\%\\)\\?$unit"; then
       fail "$page: source file $code is not given as $unit"
     fi
     index=$((index + 1))
@@ -145,104 +244,167 @@ done
 
 # --- The examples, run ------------------------------------------------------------------------
 
-# The lines of the example block marked `.\" checked: NAME`, as a reader sees them: roff escapes
-# for the backslash and the fixed blank undone; lines of commands (`$ ...`) dropped.
-example_block() {
+# The example blocks marked `.\" checked: NAME`, as a reader sees them: roff escapes for the
+# backslash, the minus and the fixed blank undone. Each block starts with a line "@@block".
+example_blocks() {
   awk -v name="$2" '
     $0 == ".\\\" checked: " name { found = 1; next }
-    found && /^\.EX/ { inside = 1; next }
-    inside && /^\.EE/ { exit }
+    found && /^\.EX/ { inside = 1; print "@@block"; next }
+    inside && /^\.EE/ { inside = 0; found = 0; next }
     inside { print }
-  ' "$1" | sed -e 's/\\e/\\/g' -e 's/\\~/ /g' -e 's/\\-/-/g' | grep -v '^\$ '
+  ' "$1" | sed -e 's/\\e/\\/g' -e 's/\\~/ /g' -e 's/\\-/-/g' -e "s/\\\\(aq/'/g"
 }
+example_block() { example_blocks "$@" | grep -vx '@@block'; }
 
-# Runs a program without a terminal in a directory; its standard output goes to out.txt, its
-# exit status to status.txt.
-run_without_terminal() {
-  local directory=$1 program=$2
-  (cd "$directory" && setsid -w "$program" </dev/null >out.txt 2>err.txt)
-  echo $? >"$directory/status.txt"
-}
-
-compare_example() {
-  local page=$1 name=$2 actual=$3
-  local expected=$work/expected.txt
-  example_block "$source_dir/man/$page" "$name" >"$expected"
-  if [ ! -s "$expected" ]; then
-    fail "$page: no example marked '$name'"
-    return
-  fi
-  if ! diff -u "$expected" "$actual" >"$work/diff.txt"; then
-    fail "$page: the example '$name' differs from what the program does:"$'\n'"$(cat "$work/diff.txt")"
-  fi
-}
-
-# A run-time report with the line part of its place left open.
+# A run-time report with the line part of its place left open: the line moves with every edit of
+# its source file, so the pages' reports are compared on the failure number and the source file.
 without_line() { sed -E 's/(Runtime error [0-9]{3} at [0-9A-F]{4}):[0-9A-F]{4}\./\1:..../'; }
 
-to_utf8_lines() { iconv -f CP852 -t UTF-8 "$1" | tr -d '\r'; }
+to_utf8_lines() { iconv -f CP852 -t UTF-8 "$1" | sed 's/\r$//'; }
 
-check_examples() {
-  local program=$1 path=$2
-  local run=$work/run-$program
-  local actual=$work/actual.txt
-
-  rm -rf "$run" && cp -r "$source_dir/examples/$program" "$run"
-  run_without_terminal "$run" "$path"
-  if [ "$(cat "$run/status.txt")" != 0 ]; then
-    fail "$program on the sample data ended with $(cat "$run/status.txt"): $(cat "$run/out.txt" "$run/err.txt")"
+compare_lines() {
+  local what=$1 expected=$2 actual=$3
+  if ! diff -u <(without_line <"$expected") <(without_line <"$actual") >"$work/diff.txt"; then
+    fail "$what differs from what the program does:"$'\n'"$(cat "$work/diff.txt")"
   fi
-  # The screen text; the closing line read from the empty standard input adds nothing shown.
-  sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$run/out.txt" >"$actual"
-  for page in "$program.1" "hu/$program.1"; do
-    compare_example "$page" screen "$actual"
-  done
-
-  if [ "$program" = triathlon ]; then
-    { to_utf8_lines "$run/triatlon.ki"; to_utf8_lines "$run/reszer.ki"; } >"$actual"
-    for page in triathlon.1 hu/triathlon.1; do
-      compare_example "$page" "result files" "$actual"
-    done
-    missing=triatlon.be
-  else
-    missing=eredm3.txt
-  fi
-
-  rm -rf "$run" && cp -r "$source_dir/examples/$program" "$run" && rm "$run/$missing"
-  run_without_terminal "$run" "$path"
-  # Exit status, then the report: the last line on standard output.
-  # The line part of a place moves with every edit of its source file, so the pages' examples
-  # are compared on the failure number and the source file, the line being any.
-  { cat "$run/status.txt"; tail -n 1 "$run/out.txt" | tr -d '\r'; } >"$actual"
-  local report segment unit line
-  report=$(tail -n 1 "$actual")
-  for page in "$program.1" "hu/$program.1"; do
-    example_block "$source_dir/man/$page" "missing $missing" | without_line >"$work/expected-any-line.txt"
-    without_line <"$actual" >"$work/actual-any-line.txt"
-    diff -u "$work/expected-any-line.txt" "$work/actual-any-line.txt" >"$work/diff.txt" ||
-      fail "$page: the example 'missing $missing' differs from what the program does:"$'\n'"$(cat "$work/diff.txt")"
-    # Every report quoted in the page is this one, and the notes read its place right.
-    local other
-    other=$(grep -o 'Runtime error [0-9]\{3\} at [0-9A-F]\{4\}:[0-9A-F]\{4\}\.' \
-      "$source_dir/man/$page" | without_line | grep -vxF "$(without_line <<<"$report")")
-    [ -z "$other" ] || fail "$page quotes a report that the program does not give: $other"
-    if [[ "$report" =~ ^Runtime\ error\ [0-9]{3}\ at\ ([0-9A-F]{4}):([0-9A-F]{4})\.$ ]]; then
-      segment=$((16#${BASH_REMATCH[1]}))
-      unit=$(source_units "$program" | sed -n "$((segment + 1))p")
-      case $page in
-        hu/*) line="$unit [0-9]*\. sorában" ;;
-        *) line="line [0-9]* of $unit" ;;
-      esac
-      tr '\n' ' ' <"$source_dir/man/$page" | grep -q "$line" ||
-        fail "$page: the notes do not read the place of '$report' as '$line'"
-    else
-      fail "$program without $missing: the last line is '$report', not a run-time report"
-    fi
-  done
 }
 
-if [ -n "$triathlon_program" ]; then check_examples triathlon "$triathlon_program"; fi
-if [ -n "$ninepins_program" ]; then check_examples ninepins "$ninepins_program"; fi
+# The sample files that a page quotes.
+check_quoted_samples() {
+  local page=$1 program=$2 path=$source_dir/man/$1
+  local expected=$work/sample-expected.txt actual=$work/sample-actual.txt
+  if [ "$program" = triathlon ]; then
+    example_block "$path" "the sample triathlon/triatlon.be" >"$actual"
+    to_utf8_lines "$source_dir/examples/triathlon/triatlon.be" >"$expected"
+    compare_lines "$page: the quoted sample triatlon.be" "$expected" "$actual"
+  else
+    example_block "$path" "the sample ninepins/eredm1.txt" >"$actual"
+    to_utf8_lines "$source_dir/examples/ninepins/eredm1.txt" >"$expected"
+    compare_lines "$page: the quoted sample eredm1.txt" "$expected" "$actual"
+    # The table of rounds: the players' names, then a row of results for each round.
+    example_block "$path" "the sample rounds" | awk '{ $1 = ""; print }' | sed 's/^ //' >"$actual"
+    {
+      to_utf8_lines "$source_dir/examples/ninepins/eredm1.txt" | awk 'NR % 2' | paste -sd ' '
+      for round in 1 2 3 4; do
+        to_utf8_lines "$source_dir/examples/ninepins/eredm$round.txt" | awk '!(NR % 2) { print $1 }' |
+          paste -sd ' '
+      done
+    } >"$expected"
+    compare_lines "$page: the table of the sample rounds" "$expected" "$actual"
+  fi
+}
+
+# Runs the commands of the page's `checked: commands` blocks, in their order, in one shell with
+# job control on a terminal of its own, in an empty directory; the sample data's installed place
+# stands for the source tree's examples.
+check_commands() {
+  local page=$1 program=$2 path=$source_dir/man/$1
+  local run=$work/commands-${page//\//-}
+  rm -rf "$run" && mkdir -p "$run/home" "$run/bin" "$run/expected" "$run/actual"
+  ln -s "$triathlon_program" "$run/bin/triathlon"
+  ln -s "$ninepins_program" "$run/bin/ninepins"
+  local script=$run/commands.sh count=0 line command
+  declare -A screen_run=()
+  {
+    echo 'cd "$HOME"'
+    while IFS= read -r line; do
+      case $line in
+        @@block) continue ;;
+        '$ '*)
+          count=$((count + 1))
+          command=${line#\$ }
+          command=${command//\/usr\/share\/doc\/sportresults\/examples/$source_dir/examples}
+          : >"$run/expected/$count"
+          # A bare program name shows its screen on the terminal: run without one, it prints it.
+          if [ "$command" = triathlon ] || [ "$command" = ninepins ]; then
+            screen_run[$count]=1
+            command="setsid -w $command </dev/null"
+          fi
+          # Each command its own job, as typed at a prompt; its output and status are kept.
+          printf '{ %s\n} >%q 2>&1; echo "$?" >%q\n' \
+            "$command" "$run/actual/$count" "$run/actual/$count.status"
+          ;;
+        *)
+          if [ "$count" = 0 ]; then
+            fail "$page: an example shows output before any command: $line"
+          else
+            printf '%s\n' "$line" >>"$run/expected/$count"
+          fi
+          ;;
+      esac
+    done < <(example_blocks "$path" commands)
+  } >"$script"
+  [ "$count" -gt 0 ] || fail "$page: no example marked 'commands'"
+
+  # The shell has the terminal as its standard input, output and error, so that it can give each
+  # job the terminal as an interactive shell does.
+  env -i HOME="$run/home" PATH="$run/bin:/usr/bin:/bin" LANG="$utf8_locale" TERM=xterm \
+    timeout 120 script -qec "bash --noprofile --norc -m $script" /dev/null \
+    </dev/null >"$run/terminal.txt" 2>&1
+
+  local n status
+  for ((n = 1; n <= count; n++)); do
+    command=$(sed -n "$((2 * n))s/^{ //p" "$script")
+    if [ ! -f "$run/actual/$n.status" ]; then
+      fail "$page: the example command '$command' did not come to its end"
+      continue
+    fi
+    status=$(cat "$run/actual/$n.status")
+    [ "$status" = 0 ] || fail "$page: the example command '$command' ended with $status"
+    sed -i 's/\r$//' "$run/actual/$n"
+    if [ -n "${screen_run[$n]:-}" ]; then
+      [ ! -s "$run/expected/$n" ] || fail "$page: '$command' shows its output on the screen block"
+      # The screen text; the closing line read from the empty standard input adds nothing shown.
+      sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$run/actual/$n" >"$run/screen.txt"
+      example_block "$path" screen >"$run/expected/screen"
+      [ -s "$run/expected/screen" ] || fail "$page: no example marked 'screen'"
+      compare_lines "$page: the example screen" "$run/expected/screen" "$run/screen.txt"
+    else
+      compare_lines "$page: the example command '$command'" "$run/expected/$n" "$run/actual/$n"
+    fi
+  done
+
+  # Every command of the examples is one of these.
+  local unchecked
+  unchecked=$(awk '
+    /^\.SH/ { examples = ($0 ~ /EXAMPLES|PÉLDÁK/) }
+    /^\.\\" checked: commands$/ { marked = 1 }
+    /^\.EX/ { inside = 1 }
+    /^\.EE/ { inside = 0; marked = 0 }
+    examples && inside && !marked && /^\$ / { print }
+  ' "$path")
+  [ -z "$unchecked" ] || fail "$page: example commands that are not run:"$'\n'"$unchecked"
+
+  # Every report quoted in the page is the one that the examples gave, and the notes read its
+  # place right.
+  local report segment unit
+  report=$(cat "$run"/actual/[0-9]* 2>/dev/null | grep -m1 -E '^Runtime error [0-9]{3} at ')
+  if [[ "$report" =~ ^Runtime\ error\ [0-9]{3}\ at\ ([0-9A-F]{4}):([0-9A-F]{4})\.$ ]]; then
+    local other
+    other=$(grep -o 'Runtime error [0-9]\{3\} at [0-9A-F]\{4\}:[0-9A-F]\{4\}\.' "$path" |
+      without_line | grep -vxF -e "$(without_line <<<"$report")")
+    [ -z "$other" ] || fail "$page quotes a report that the program does not give: $other"
+    segment=$((16#${BASH_REMATCH[1]}))
+    unit=$(source_units "$program" | sed -n "$((segment + 1))p")
+    case $page in
+      hu/*) line="$unit [0-9]*\. sorában" ;;
+      *) line="line [0-9]* of $unit" ;;
+    esac
+    tr '\n' ' ' <"$path" | sed 's/\\%//g' | grep -q "$line" ||
+      fail "$page: the notes do not read the place of '$report' as '$line'"
+  else
+    fail "$page: no example gives a run-time report"
+  fi
+}
+
+if [ -n "$triathlon_program" ] && [ -n "$ninepins_program" ]; then
+  for page in triathlon.1 hu/triathlon.1 ninepins.1 hu/ninepins.1; do
+    program=${page#hu/}
+    program=${program%.1}
+    check_quoted_samples "$page" "$program"
+    check_commands "$page" "$program"
+  done
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "check_manpages: $failures finding(s)" >&2
