@@ -238,6 +238,13 @@ const Failure failures[] = {
      .unit = "total_times.cc",
      .screen = podiumOfExample + speedsOfExample,
      .totalTimes = older},
+    // A folder in which the user may not create a file: the first result file cannot be made.
+    {.name = "FolderWithoutWritePermission",
+     .prepare = [](const ScratchDirectory& d) { ASSERT_EQ(::chmod(d.path().c_str(), 0555), 0); },
+     .unprivileged = true,
+     .exitCode = 5,
+     .unit = "total_times.cc",
+     .screen = podiumOfExample + speedsOfExample},
     {.name = "TotalTimesOnAFullDevice",
      .prepare = [](const ScratchDirectory& d) { fullDeviceInstead(d, "triatlon.ki"); },
      .exitCode = 101,
