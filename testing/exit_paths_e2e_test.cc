@@ -125,6 +125,8 @@ const ReadingCase readingCases[] = {
     {"Interrupt", SIGINT, 255, true},
     {"Terminate", SIGTERM, 255, false},
     {"HangUp", SIGHUP, 255, false},
+    // The quit key stops the run at once, where the interrupt key waits for screen output.
+    {"Quit", SIGQUIT, 255, false},
     {"SegmentationFault", SIGSEGV, -1, false},
 };
 
