@@ -61,6 +61,9 @@ void TerminalScreen::receive(const unsigned char* bytes, std::size_t count) {
     } else if ((byte & 0xF0) == 0xE0) {
       character_ = byte & 0x0F;
       continuations_ = 2;
+    } else if ((byte & 0xF8) == 0xF0) {
+      character_ = byte & 0x07;
+      continuations_ = 3;
     } else {
       unknown_ += static_cast<char>(byte);
     }
