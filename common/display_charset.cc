@@ -61,7 +61,9 @@ CodesetChoice chooseCodeset(const char* lcAll, const char* lcCtype, const char* 
   return choice;
 }
 
-std::size_t encodeUtf8(char32_t character, unsigned char* out) {
+namespace {
+
+constexpr std::size_t utf8Form(char32_t character, unsigned char* out) {
   if (character < 0x80) {
     out[0] = static_cast<unsigned char>(character);
     return 1;
@@ -84,14 +86,35 @@ std::size_t encodeUtf8(char32_t character, unsigned char* out) {
   return 4;
 }
 
+// Built while compiling: choosing UTF-8 costs nothing at start-up.
+constexpr GlyphForms utf8Forms = [] {
+  GlyphForms forms{};
+  for (int byte = 0; byte < 256; ++byte) {
+    GlyphForm& form = forms[byte];
+    form.count = static_cast<std::uint8_t>(
+        utf8Form(cp852::glyphOf(static_cast<unsigned char>(byte)), form.bytes.data()));
+  }
+  return forms;
+}();
+
+}  // namespace
+
+std::size_t encodeUtf8(char32_t character, unsigned char* out) {
+  return utf8Form(character, out);
+}
+
+DisplayCharset::DisplayCharset() : forms_(utf8Forms) {}
+
 void DisplayCharset::useUtf8() {
   utf8_ = true;
+  forms_ = utf8Forms;
 }
 
 bool DisplayCharset::useEightBit(const char* codeset) {
   const EightBitSet* set = findEightBitSet(codeset);
   if (set == nullptr) return false;
   toLocal_ = eightBitTables[set->table];
+  for (int byte = 0; byte < 256; ++byte) forms_[byte] = {{toLocal_[byte]}, 1};
   characters_ = &eightBitCharacters[set->characters];
   fromLocal_.fill(None);
   // A byte of the set typed back stands for the last code page 852 byte shown as it.
@@ -115,11 +138,9 @@ void DisplayCharset::useEnvironment() {
 }
 
 std::size_t DisplayCharset::encode(unsigned char byte, unsigned char* out) const {
-  if (!utf8_) {
-    out[0] = toLocal_[byte];
-    return 1;
-  }
-  return encodeUtf8(cp852::glyphOf(byte), out);
+  const GlyphForm& form = formOf(byte);
+  std::memcpy(out, form.bytes.data(), form.count);
+  return form.count;
 }
 
 bool DisplayCharset::fromLocal(unsigned char local, unsigned char& byte) const {

@@ -30,8 +30,18 @@ CodesetChoice chooseCodeset(const char* lcAll, const char* lcCtype, const char* 
 // True for the spellings of UTF-8 in locale names ("UTF-8", "utf8", ...).
 bool namesUtf8(const char* codeset);
 
+// The terminal bytes that show one code page 852 byte's glyph, always 4 bytes to copy at once,
+// of which the first `count` count.
+struct GlyphForm {
+  std::array<unsigned char, 4> bytes{};
+  std::uint8_t count = 0;
+};
+using GlyphForms = std::array<GlyphForm, 256>;
+
 class DisplayCharset {
  public:
+  DisplayCharset();
+
   static constexpr std::size_t MaxGlyphBytes = 4;
 
   // UTF-8, the state a charset starts in.
@@ -45,6 +55,8 @@ class DisplayCharset {
   bool isUtf8() const { return utf8_; }
   // Puts the terminal bytes that show the glyph of `byte` into `out`; gives their count.
   std::size_t encode(unsigned char byte, unsigned char* out) const;
+  // The same, from a table of every byte's form made when the set is chosen.
+  const GlyphForm& formOf(unsigned char byte) const { return forms_[byte]; }
   // Puts the terminal bytes that show `character` into `out`; gives their count. An 8-bit set
   // that lacks the character shows "?".
   std::size_t encodeCharacter(char32_t character, unsigned char* out) const;
@@ -57,6 +69,7 @@ class DisplayCharset {
   static constexpr std::int16_t None = -1;
 
   bool utf8_ = true;
+  GlyphForms forms_;
   std::array<unsigned char, 256> toLocal_{};
   std::array<std::int16_t, 128> fromLocal_{};       // for local bytes 128 to 255
   const EightBitCharacters* characters_ = nullptr;  // 8-bit: what each local byte stands for

@@ -18,6 +18,7 @@ void ScreenModel::reset(int columns, int rows) {
 
 void ScreenModel::clear() {
   std::fill_n(cells_.begin(), columns_ * rows_, BlankCell);
+  wideShown_ = false;
   column_ = 0;
   row_ = 0;
 }
@@ -69,6 +70,7 @@ GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
     placement.blankedAfter = true;
   }
   if (columns > 1) {
+    wideShown_ = true;
     glyph.holds = ScreenCell::Holds::WideCharacter;
     cursorCell(1) = {ScreenCell::Holds::WideRest, 0};
   }
@@ -79,4 +81,18 @@ GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
   lineFeed();
   placement.wrapped = true;
   return placement;
+}
+
+std::size_t ScreenModel::putPlainRun(const unsigned char* bytes, std::size_t count) {
+  if (wideShown_) return 0;
+  const std::size_t room = static_cast<std::size_t>(columns_ - 1 - column_);
+  const std::size_t most = count < room ? count : room;
+  ScreenCell* cells = &cursorCell(0);
+  std::size_t taken = 0;
+  while (taken < most && !isControl(bytes[taken])) {
+    cells[taken] = {ScreenCell::Holds::Byte, bytes[taken]};
+    ++taken;
+  }
+  column_ += static_cast<int>(taken);
+  return taken;
 }

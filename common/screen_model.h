@@ -5,6 +5,7 @@
 // mirrors it on a terminal.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // What one byte did, for whoever mirrors the screen elsewhere.
@@ -61,6 +62,10 @@ class ScreenModel {
   GlyphPlacement putGlyph(ScreenCell glyph, int columns);
   // Every cell blank, the cursor at the top left.
   void clear();
+  // Puts code page 852 bytes that are no controls at the cursor, as `put` does, as far as they
+  // leave the cursor short of the last column; gives how many it took. It takes none while a
+  // wide character may be on the screen: those cells take `putGlyph`'s rules.
+  std::size_t putPlainRun(const unsigned char* bytes, std::size_t count);
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
@@ -85,5 +90,6 @@ class ScreenModel {
   int column_ = 0;
   int row_ = 0;
   int bells_ = 0;
+  bool wideShown_ = false;  // a wide character was placed since the screen was last cleared
   std::array<ScreenCell, MaxColumns * MaxRows> cells_{};
 };

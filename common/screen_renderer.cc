@@ -119,7 +119,51 @@ void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
     putUtf8Text(bytes, count);
     return;
   }
-  for (std::size_t i = 0; i < count; ++i) put(bytes[i]);
+  putBytes(bytes, count);
+}
+
+void ScreenRenderer::putBytes(const unsigned char* bytes, std::size_t count) {
+  // A frame that fills up goes out at the glyph that does not fit, as `put` sends it.
+  if (used_ + (count + 1) * DisplayCharset::MaxGlyphBytes > frame_.size()) {
+    for (std::size_t i = 0; i < count; ++i) put(bytes[i]);
+    return;
+  }
+  if (form_ == OutputForm::Lines)
+    putLineBytes(bytes, count);
+  else
+    putTerminalBytes(bytes, count);
+}
+
+void ScreenRenderer::appendForms(const unsigned char* bytes, std::size_t count) {
+  unsigned char* out = frame_.data() + used_;
+  for (std::size_t i = 0; i < count; ++i) {
+    const GlyphForm& form = charset_->formOf(bytes[i]);
+    std::memcpy(out, form.bytes.data(), form.bytes.size());
+    out += form.count;
+  }
+  used_ = static_cast<std::size_t>(out - frame_.data());
+}
+
+void ScreenRenderer::putLineBytes(const unsigned char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (returnHeld_) putLine(bytes[done++]);
+    std::size_t run = done;
+    while (run < count && !ScreenModel::isControl(bytes[run])) ++run;
+    appendForms(bytes + done, run - done);
+    if (run < count) putLine(bytes[run++]);
+    done = run;
+  }
+}
+
+void ScreenRenderer::putTerminalBytes(const unsigned char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const std::size_t run = model_->putPlainRun(bytes + done, count - done);
+    appendForms(bytes + done, run);
+    done += run;
+    if (done < count) put(bytes[done++]);
+  }
 }
 
 void ScreenRenderer::putUtf8Text(const unsigned char* bytes, std::size_t count) {

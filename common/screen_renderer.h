@@ -46,6 +46,13 @@ class ScreenRenderer {
   void appendColumn(int column);
   void sendFrame();
   void putLine(unsigned char byte);
+  // The bytes of a code page 852 text; byte by byte as `put` unless the frame has room for the
+  // longest form of each.
+  void putBytes(const unsigned char* bytes, std::size_t count);
+  void putLineBytes(const unsigned char* bytes, std::size_t count);
+  void putTerminalBytes(const unsigned char* bytes, std::size_t count);
+  // Appends the forms of bytes that are no controls; the frame has room for 4 bytes each.
+  void appendForms(const unsigned char* bytes, std::size_t count);
   void putUtf8Text(const unsigned char* bytes, std::size_t count);
   // A glyph the model has placed: the terminal bytes for it and for what it did around it. What
   // follows the glyph on the terminal is held until `releaseHeld`, so that zero-width characters
