@@ -103,23 +103,24 @@ std::size_t encodeUtf8(char32_t character, unsigned char* out) {
   return utf8Form(character, out);
 }
 
-DisplayCharset::DisplayCharset() : forms_(utf8Forms) {}
-
 void DisplayCharset::useUtf8() {
   utf8_ = true;
-  forms_ = utf8Forms;
 }
 
 bool DisplayCharset::useEightBit(const char* codeset) {
   const EightBitSet* set = findEightBitSet(codeset);
   if (set == nullptr) return false;
-  toLocal_ = eightBitTables[set->table];
-  for (int byte = 0; byte < 256; ++byte) forms_[byte] = {{toLocal_[byte]}, 1};
+  const EightBitTable& toLocal = eightBitTables[set->table];
+  asciiAsItself_ = true;
+  for (int byte = 0; byte < 256; ++byte) {
+    eightBitForms_[byte] = GlyphForm{{toLocal[byte]}, 1};
+    if (byte >= 32 && byte < 127 && toLocal[byte] != byte) asciiAsItself_ = false;
+  }
   characters_ = &eightBitCharacters[set->characters];
   fromLocal_.fill(None);
   // A byte of the set typed back stands for the last code page 852 byte shown as it.
   for (int byte = 32; byte < 256; ++byte)
-    if (toLocal_[byte] >= 128) fromLocal_[toLocal_[byte] - 128] = static_cast<std::int16_t>(byte);
+    if (toLocal[byte] >= 128) fromLocal_[toLocal[byte] - 128] = static_cast<std::int16_t>(byte);
   utf8_ = false;
   return true;
 }
@@ -137,8 +138,12 @@ void DisplayCharset::useEnvironment() {
   std::setlocale(LC_CTYPE, "C");
 }
 
+const GlyphForms& DisplayCharset::forms() const {
+  return utf8_ ? utf8Forms : eightBitForms_;
+}
+
 std::size_t DisplayCharset::encode(unsigned char byte, unsigned char* out) const {
-  const GlyphForm& form = formOf(byte);
+  const GlyphForm& form = forms()[byte];
   std::memcpy(out, form.bytes.data(), form.count);
   return form.count;
 }

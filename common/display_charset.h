@@ -34,14 +34,12 @@ bool namesUtf8(const char* codeset);
 // of which the first `count` count.
 struct GlyphForm {
   std::array<unsigned char, 4> bytes{};
-  std::uint8_t count = 0;
+  std::uint32_t count = 0;
 };
 using GlyphForms = std::array<GlyphForm, 256>;
 
 class DisplayCharset {
  public:
-  DisplayCharset();
-
   static constexpr std::size_t MaxGlyphBytes = 4;
 
   // UTF-8, the state a charset starts in.
@@ -55,8 +53,10 @@ class DisplayCharset {
   bool isUtf8() const { return utf8_; }
   // Puts the terminal bytes that show the glyph of `byte` into `out`; gives their count.
   std::size_t encode(unsigned char byte, unsigned char* out) const;
-  // The same, from a table of every byte's form made when the set is chosen.
-  const GlyphForm& formOf(unsigned char byte) const { return forms_[byte]; }
+  // The same for every byte, from a table made when the set is chosen.
+  const GlyphForms& forms() const;
+  // True when the bytes 32 to 126 are shown as themselves.
+  bool showsAsciiAsItself() const { return utf8_ || asciiAsItself_; }
   // Puts the terminal bytes that show `character` into `out`; gives their count. An 8-bit set
   // that lacks the character shows "?".
   std::size_t encodeCharacter(char32_t character, unsigned char* out) const;
@@ -69,9 +69,9 @@ class DisplayCharset {
   static constexpr std::int16_t None = -1;
 
   bool utf8_ = true;
-  GlyphForms forms_;
-  std::array<unsigned char, 256> toLocal_{};
-  std::array<std::int16_t, 128> fromLocal_{};       // for local bytes 128 to 255
+  bool asciiAsItself_ = false;  // 8-bit
+  GlyphForms eightBitForms_{};  // 8-bit: each byte's local byte
+  std::array<std::int16_t, 128> fromLocal_{};  // for local bytes 128 to 255
   const EightBitCharacters* characters_ = nullptr;  // 8-bit: what each local byte stands for
 
   // 8-bit: the local byte that stands for `character`, or None.

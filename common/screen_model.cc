@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr ScreenCell BlankCell{ScreenCell::Holds::Byte, ScreenModel::Blank};
-
-}  // namespace
-
 void ScreenModel::reset(int columns, int rows) {
   columns_ = std::clamp(columns, 1, MaxColumns);
   rows_ = std::clamp(rows, 1, MaxRows);
@@ -17,7 +11,7 @@ void ScreenModel::reset(int columns, int rows) {
 }
 
 void ScreenModel::clear() {
-  std::fill_n(cells_.begin(), columns_ * rows_, BlankCell);
+  std::fill_n(rowHeld_.begin(), rows_, false);
   wideShown_ = false;
   column_ = 0;
   row_ = 0;
@@ -29,8 +23,18 @@ void ScreenModel::lineFeed() {
     return;
   }
   const auto screen = cells_.begin();
-  std::copy(screen + columns_, screen + columns_ * rows_, screen);
-  std::fill_n(screen + columns_ * (rows_ - 1), columns_, BlankCell);
+  for (int row = 0; row + 1 < rows_; ++row) {
+    rowHeld_[row] = rowHeld_[row + 1];
+    if (rowHeld_[row])
+      std::copy_n(screen + (row + 1) * columns_, columns_, screen + row * columns_);
+  }
+  rowHeld_[rows_ - 1] = false;
+}
+
+void ScreenModel::holdCursorRow() {
+  if (rowHeld_[row_]) return;
+  std::fill_n(cells_.begin() + row_ * columns_, columns_, BlankCell);
+  rowHeld_[row_] = true;
 }
 
 ScreenEffect ScreenModel::put(unsigned char byte) {
@@ -61,6 +65,7 @@ GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
     lineFeed();
     placement.wrappedFirst = true;
   }
+  holdCursorRow();
   if (cursorCell(0).holds == ScreenCell::Holds::WideRest) {
     cursorCell(-1) = BlankCell;
     placement.blankedBefore = true;
@@ -87,6 +92,7 @@ std::size_t ScreenModel::putPlainRun(const unsigned char* bytes, std::size_t cou
   if (wideShown_) return 0;
   const std::size_t room = static_cast<std::size_t>(columns_ - 1 - column_);
   const std::size_t most = count < room ? count : room;
+  holdCursorRow();
   ScreenCell* cells = &cursorCell(0);
   std::size_t taken = 0;
   while (taken < most && !isControl(bytes[taken])) {

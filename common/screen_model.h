@@ -45,6 +45,7 @@ class ScreenModel {
   static constexpr int MaxColumns = 1024;
   static constexpr int MaxRows = 512;
   static constexpr unsigned char Blank = ' ';
+  static constexpr ScreenCell BlankCell{ScreenCell::Holds::Byte, Blank};
 
   // The bytes that move the cursor or ring the bell instead of showing a glyph.
   static bool isControl(unsigned char byte) {
@@ -72,7 +73,9 @@ class ScreenModel {
   int cursorColumn() const { return column_; }
   int cursorRow() const { return row_; }
   int bellCount() const { return bells_; }
-  const ScreenCell& cellAt(int column, int row) const { return cells_[row * columns_ + column]; }
+  const ScreenCell& cellAt(int column, int row) const {
+    return rowHeld_[row] ? cells_[row * columns_ + column] : BlankCell;
+  }
   // The byte of a cell that shows a code page 852 byte; a blank for any other.
   unsigned char cell(int column, int row) const {
     const ScreenCell& shown = cellAt(column, row);
@@ -83,6 +86,8 @@ class ScreenModel {
   // Down one row, or the whole screen up one row from the bottom row.
   void lineFeed();
   ScreenCell& cursorCell(int offset) { return cells_[row_ * columns_ + column_ + offset]; }
+  // Makes the cursor's row hold its cells, blank, before one is written.
+  void holdCursorRow();
 
   // All zero until `reset`: the program's model then takes no room in the program file.
   int columns_ = 0;
@@ -91,5 +96,8 @@ class ScreenModel {
   int row_ = 0;
   int bells_ = 0;
   bool wideShown_ = false;  // a wide character was placed since the screen was last cleared
+  // A row's cells are kept only once something is written to it: clearing the screen or placing
+  // it at start touches no cell.
+  std::array<bool, MaxRows> rowHeld_{};
   std::array<ScreenCell, MaxColumns * MaxRows> cells_{};
 };

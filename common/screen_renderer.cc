@@ -1,5 +1,6 @@
 #include "common/screen_renderer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -11,6 +12,14 @@ namespace {
 // The most a UTF-8 text's byte makes in the frame: a character's bytes, a wrap before it, the
 // blanking of a half wide character on both sides, and a wrap after it.
 constexpr std::size_t MostFrameBytesPerTextByte = 4 + 2 + 2 + 12 + 2;
+
+// True when each of the word's eight bytes is from 32 to 126: no high bit, none below 32, no 127.
+bool isPrintableAscii(std::uint64_t word) {
+  constexpr std::uint64_t Ones = 0x0101010101010101U;
+  constexpr std::uint64_t HighBits = 0x8080808080808080U;
+  const std::uint64_t del = word ^ (Ones * 127);
+  return ((word | ((word - Ones * 32) & ~word) | ((del - Ones) & ~del)) & HighBits) == 0;
+}
 
 }  // namespace
 
@@ -134,34 +143,53 @@ void ScreenRenderer::putBytes(const unsigned char* bytes, std::size_t count) {
     putTerminalBytes(bytes, count);
 }
 
-void ScreenRenderer::appendForms(const unsigned char* bytes, std::size_t count) {
+std::size_t ScreenRenderer::appendForms(const unsigned char* bytes, std::size_t count) {
+  const GlyphForms& forms = charset_->forms();
+  const bool asciiAsItself = charset_->showsAsciiAsItself();
   unsigned char* out = frame_.data() + used_;
-  for (std::size_t i = 0; i < count; ++i) {
-    const GlyphForm& form = charset_->formOf(bytes[i]);
-    std::memcpy(out, form.bytes.data(), form.bytes.size());
-    out += form.count;
+  std::size_t taken = 0;
+  while (taken < count) {
+    // Eight bytes at a time while they show as themselves; else those eight one by one.
+    std::uint64_t word = 0;
+    std::size_t end = count;
+    if (asciiAsItself && taken + sizeof word <= count) {
+      std::memcpy(&word, bytes + taken, sizeof word);
+      if (isPrintableAscii(word)) {
+        std::memcpy(out, &word, sizeof word);
+        out += sizeof word;
+        taken += sizeof word;
+        continue;
+      }
+      end = taken + sizeof word;
+    }
+    for (; taken < end; ++taken) {
+      const unsigned char byte = bytes[taken];
+      if (byte <= '\r' && ScreenModel::isControl(byte)) {
+        used_ = static_cast<std::size_t>(out - frame_.data());
+        return taken;
+      }
+      const GlyphForm& form = forms[byte];
+      std::memcpy(out, form.bytes.data(), form.bytes.size());
+      out += form.count;
+    }
   }
   used_ = static_cast<std::size_t>(out - frame_.data());
+  return taken;
 }
 
 void ScreenRenderer::putLineBytes(const unsigned char* bytes, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
     if (returnHeld_) putLine(bytes[done++]);
-    std::size_t run = done;
-    while (run < count && !ScreenModel::isControl(bytes[run])) ++run;
-    appendForms(bytes + done, run - done);
-    if (run < count) putLine(bytes[run++]);
-    done = run;
+    done += appendForms(bytes + done, count - done);
+    if (done < count) putLine(bytes[done++]);
   }
 }
 
 void ScreenRenderer::putTerminalBytes(const unsigned char* bytes, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const std::size_t run = model_->putPlainRun(bytes + done, count - done);
-    appendForms(bytes + done, run);
-    done += run;
+    done += appendForms(bytes + done, model_->putPlainRun(bytes + done, count - done));
     if (done < count) put(bytes[done++]);
   }
 }

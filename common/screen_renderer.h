@@ -51,8 +51,9 @@ class ScreenRenderer {
   void putBytes(const unsigned char* bytes, std::size_t count);
   void putLineBytes(const unsigned char* bytes, std::size_t count);
   void putTerminalBytes(const unsigned char* bytes, std::size_t count);
-  // Appends the forms of bytes that are no controls; the frame has room for 4 bytes each.
-  void appendForms(const unsigned char* bytes, std::size_t count);
+  // Appends the forms of the bytes up to the first control; gives how many it took. The frame
+  // has room for 4 bytes each, and 4 more.
+  std::size_t appendForms(const unsigned char* bytes, std::size_t count);
   void putUtf8Text(const unsigned char* bytes, std::size_t count);
   // A glyph the model has placed: the terminal bytes for it and for what it did around it. What
   // follows the glyph on the terminal is held until `releaseHeld`, so that zero-width characters
