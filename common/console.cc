@@ -120,10 +120,12 @@ void finishStatement() {
 void shutDown() {
   if (mode == ConsoleMode::Off) return;
   renderer.flush();
+  const bool onTerminal = mode == ConsoleMode::Terminal;
   mode = ConsoleMode::Off;
   host::restoreModes();
-  // Every caller ends the process right after: the handlers need no removing.
-  host::holdStopSignals();
+  // Every caller ends the process right after: the handlers need no removing. A stop signal
+  // from here on would cut short the terminal's closing; without one nothing is left to cut.
+  if (onTerminal) host::holdStopSignals();
   host::closeTerminal(terminalFd);
   terminalFd = -1;
 }

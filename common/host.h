@@ -29,7 +29,8 @@ int close(int handle);                                                    // 0, 
 // file opened later can take the place of standard output.
 void openStandardDescriptors();
 
-// The controlling terminal, open for reading and writing; -1 when the process has none.
+// The controlling terminal, open for reading and writing; -1 when the process has none. That it
+// is a terminal is first checked by `enterProgramModes`.
 int openControllingTerminal();
 // The terminal's size; 80 columns and 25 rows for what it does not report.
 void readSize(int fd, int& columns, int& rows);
@@ -50,8 +51,9 @@ void closeTerminal(int fd);
 // restored; SIGPIPE is ignored. SIGTSTP, SIGTTIN and SIGTTOU give the terminal its saved modes
 // and stop the process; SIGCONT enters the run's modes again after any stop (SIGSTOP included),
 // once the run has the terminal in the foreground. A stop or suspend signal ignored at start
-// stays ignored. Called on the main stack, near its top; `overflowReport` must stay for the whole
-// run.
+// stays ignored. The handlers of the other crashes, of the suspend signals and of SIGCONT come
+// with `enterProgramModes`: only the modes give them work. Called on the main stack, near its
+// top; `overflowReport` must stay for the whole run.
 void installSignalHandlers(std::string_view overflowReport, int overflowStatus);
 // For the last steps of a process that is about to exit: the interrupt and stop signals are held
 // off, so nothing cuts the end short; the dispositions go with the process.

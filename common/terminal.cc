@@ -56,8 +56,10 @@ void onBreak(int) {
   breakFlag = 1;
 }
 
+// The modes set straight by the kernel's call, as tcsetattr would after reading them once
+// before and once after; safe in a signal handler.
 void setModes(const termios& modes) {
-  while (tcsetattr(modesFd, TCSANOW, &modes) != 0)
+  while (ioctl(modesFd, TCSETS, &modes) != 0)
     if (errno != EINTR) break;
 }
 
@@ -196,6 +198,53 @@ void letInHeldBreak() {
   breakMask(SIG_BLOCK);
 }
 
+// Handlers that only matter while the run holds the terminal's modes: bus errors, arithmetic
+// faults, illegal instructions and aborts die by their signal anyway and only give the modes
+// back first; a suspended or continued run only gives back or takes again its modes. They are
+// installed with the modes.
+bool comesWithTheModes(int signal) {
+  return signal == SIGBUS || signal == SIGFPE || signal == SIGILL || signal == SIGABRT ||
+         isSuspendSignal(signal) || signal == SIGCONT;
+}
+
+void installHandler(std::size_t index) {
+  const int signal = handledSignals[index];
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  switch (signal) {
+    case SIGINT:
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT:
+      // No SA_RESTART: a wait for a key returns, and the break is acted on at once.
+      action.sa_handler = signal == SIGINT ? onBreak : onStop;
+      break;
+    case SIGPIPE:
+      // A closed standard output must not kill the run before its report: writes just fail.
+      action.sa_handler = SIG_IGN;
+      break;
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+      // A stopped and continued run goes on: its reads and writes carry on where they were.
+      action.sa_handler = signal == SIGCONT ? onContinue : onSuspend;
+      action.sa_flags = SA_RESTART;
+      break;
+    default:
+      action.sa_sigaction = onCrash;
+      action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+      break;
+  }
+  // Set and read back in one call.
+  const bool installed = sigaction(signal, &action, &previousActions[index]) == 0;
+  // A stop or suspend signal that the caller chose to ignore (nohup, a background job, a shell
+  // without job control) stays ignored: put back at once (for the few instructions between, it
+  // would act as its handler does).
+  if (installed && staysIgnored(signal) && ignoredAtStart(index))
+    sigaction(signal, &previousActions[index], nullptr);
+}
+
 }  // namespace
 
 void openStandardDescriptors() {
@@ -213,12 +262,9 @@ void openStandardDescriptors() {
 }
 
 int openControllingTerminal() {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd >= 0 && isatty(fd) == 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  // Whether it is a terminal at all is told by reading its modes (enterProgramModes), which the
+  // run needs anyway.
+  return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 void readSize(int fd, int& columns, int& rows) {
@@ -229,7 +275,11 @@ void readSize(int fd, int& columns, int& rows) {
 }
 
 bool enterProgramModes(int fd) {
-  if (tcgetattr(fd, &savedModes) != 0) return false;
+  // The kernel's call, as tcgetattr makes it.
+  if (ioctl(fd, TCGETS, &savedModes) != 0) return false;
+  // Handlers first: a signal that comes once the modes are changed finds them.
+  for (std::size_t i = 0; i < handledSignals.size(); ++i)
+    if (comesWithTheModes(handledSignals[i])) installHandler(i);
   termios& modes = runModes;
   modes = savedModes;
   // Type-ahead is not echoed until the line is read; keys come one at a time.
@@ -275,43 +325,8 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
   stack.ss_sp = crashStack.data();
   stack.ss_size = crashStack.size();
   sigaltstack(&stack, nullptr);
-  for (std::size_t i = 0; i < handledSignals.size(); ++i) {
-    int signal = handledSignals[i];
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    switch (signal) {
-      case SIGINT:
-      case SIGTERM:
-      case SIGHUP:
-      case SIGQUIT:
-        // No SA_RESTART: a wait for a key returns, and the break is acted on at once.
-        action.sa_handler = signal == SIGINT ? onBreak : onStop;
-        break;
-      case SIGPIPE:
-        // A closed standard output must not kill the run before its report: writes just fail.
-        action.sa_handler = SIG_IGN;
-        break;
-      case SIGTSTP:
-      case SIGTTIN:
-      case SIGTTOU:
-      case SIGCONT:
-        // A stopped and continued run goes on: its reads and writes carry on where they were.
-        action.sa_handler = signal == SIGCONT ? onContinue : onSuspend;
-        action.sa_flags = SA_RESTART;
-        break;
-      default:
-        action.sa_sigaction = onCrash;
-        action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-        break;
-    }
-    // Set and read back in one call.
-    const bool installed = sigaction(signal, &action, &previousActions[i]) == 0;
-    // A stop or suspend signal that the caller chose to ignore (nohup, a background job, a shell
-    // without job control) stays ignored: put back at once (for the few instructions between, it
-    // would act as its handler does).
-    if (installed && staysIgnored(signal) && ignoredAtStart(i))
-      sigaction(signal, &previousActions[i], nullptr);
-  }
+  for (std::size_t i = 0; i < handledSignals.size(); ++i)
+    if (!comesWithTheModes(handledSignals[i])) installHandler(i);
 }
 
 void holdStopSignals() {
