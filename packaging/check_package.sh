@@ -40,6 +40,7 @@ command -v setsid >/dev/null || missing_tool setsid util-linux
 command -v gzip >/dev/null || missing_tool gzip gzip
 command -v readelf >/dev/null || missing_tool readelf binutils
 command -v dpkg-parsechangelog >/dev/null || missing_tool dpkg-parsechangelog dpkg-dev
+command -v strip >/dev/null || missing_tool strip binutils
 
 failures=0
 fail() {
@@ -135,6 +136,19 @@ if "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1;
 else
   fail "cmake --install --prefix failed:"$'\n'"$(cat "$work/install.log")"
 fi
+
+# Size bar: each program, stripped, stays within 1.2 MB (1.15 MB now; most of it is the C
+# library's start-up and locale code, the converter's character set tables and the floating
+# point formatting of the C++ library).
+size_bar=1200000
+for program in triathlon ninepins; do
+  if [ -x "$prefix/bin/$program" ] && strip -o "$work/$program.stripped" "$prefix/bin/$program"; then
+    size=$(stat -c %s "$work/$program.stripped")
+    [ "$size" -le "$size_bar" ] || fail "$program is $size bytes stripped, over the bar of $size_bar"
+  else
+    fail "$program could not be stripped to measure its size"
+  fi
+done
 
 # One line per entry: mode, owner, path (a directory's path without its trailing slash).
 dpkg-deb -c "$deb" | awk '{ path = $6; sub(/\/$/, "", path); print $1, $2, path }' >"$work/list.txt"
