@@ -74,7 +74,8 @@ class ScreenModel {
   int cursorRow() const { return row_; }
   int bellCount() const { return bells_; }
   const ScreenCell& cellAt(int column, int row) const {
-    return rowHeld_[row] ? cells_[row * columns_ + column] : BlankCell;
+    if (!rowHeld_[row]) return BlankCell;
+    return cells_[row * columns_ + column];
   }
   // The byte of a cell that shows a code page 852 byte; a blank for any other.
   unsigned char cell(int column, int row) const {
