@@ -21,6 +21,22 @@ bool isPrintableAscii(std::uint64_t word) {
   return ((word | ((word - Ones * 32) & ~word) | ((del - Ones) & ~del)) & HighBits) == 0;
 }
 
+enum class AsciiKind : std::uint8_t {
+  Printable,  // every byte from 32 to 126
+  Other,      // every byte below 128, some of them not printable
+  Beyond,     // a byte from 128 on
+};
+
+AsciiKind asciiKindOf(const unsigned char* bytes, std::size_t count) {
+  AsciiKind kind = AsciiKind::Printable;
+  for (std::size_t index = 0; index < count; ++index) {
+    const unsigned char byte = bytes[index];
+    if (byte >= 0x80) return AsciiKind::Beyond;
+    if (byte < ' ' || byte == 0x7F) kind = AsciiKind::Other;
+  }
+  return kind;
+}
+
 }  // namespace
 
 void ScreenRenderer::start(ScreenModel& model, const DisplayCharset& charset, OutputForm form,
@@ -124,6 +140,29 @@ void ScreenRenderer::put(unsigned char byte) {
 }
 
 void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
+  switch (asciiKindOf(bytes, count)) {
+    case AsciiKind::Printable:
+      // Plain lines with no CR held show such a text as itself when the set does.
+      if (form_ == OutputForm::Lines && !returnHeld_ && charset_->showsAsciiAsItself() &&
+          used_ + count <= frame_.size()) {
+        std::memcpy(frame_.data() + used_, bytes, count);
+        used_ += count;
+        return;
+      }
+      [[fallthrough]];
+    case AsciiKind::Other:
+      // A line end alone, the most common text of all: CR LF is one LF in plain lines.
+      if (form_ == OutputForm::Lines && !returnHeld_ && count == 2 && bytes[0] == '\r' &&
+          bytes[1] == '\n' && used_ < frame_.size()) {
+        frame_[used_++] = '\n';
+        return;
+      }
+      // A text without a byte beyond ASCII is no UTF-8 text.
+      putBytes(bytes, count);
+      return;
+    case AsciiKind::Beyond:
+      break;
+  }
   if (utf8::isUtf8Text({reinterpret_cast<const char*>(bytes), count})) {
     putUtf8Text(bytes, count);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,10 +32,15 @@ class Text {
     bytes_[length_++] = byte;
     return true;
   }
+  // Appends the first bytes of `bytes` that fit.
+  void appendSome(std::string_view bytes) {
+    const std::size_t taken = std::min(bytes.size(), Capacity - length_);
+    std::copy_n(bytes.data(), taken, bytes_.data() + length_);
+    length_ = static_cast<std::uint8_t>(length_ + taken);
+  }
   void assign(std::string_view bytes) {
     length_ = 0;
-    for (char byte : bytes)
-      if (!append(byte)) break;
+    appendSome(bytes);
   }
 
   friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }

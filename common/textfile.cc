@@ -80,32 +80,57 @@ void skipByteOrderMark(TextFile& file) {
     file.position = sizeof mark;
 }
 
-// The next byte without consuming it; false at the physical end of the file.
-bool peekByte(TextFile& file, unsigned char& byte) {
-  if (file.position >= file.count) {
+// Brings the next block in once the buffer is used up; false at the physical end of the file.
+bool refill(TextFile& file) {
+  while (file.position >= file.count) {
     if (file.atPhysicalEnd) return false;
     const bool first = file.count == 0;  // nothing read yet: a block read always gives a byte
     fillBuffer(file);
     if (file.count == 0) return false;
     if (first) skipByteOrderMark(file);
-    if (file.position >= file.count) return peekByte(file, byte);
   }
+  return true;
+}
+
+// Whether a byte is left unread in the buffer or in the next block.
+inline bool hasByte(TextFile& file) {
+  return file.position < file.count || refill(file);
+}
+
+// The next byte without consuming it; false at the physical end of the file.
+inline bool peekByte(TextFile& file, unsigned char& byte) {
+  if (!hasByte(file)) return false;
   byte = file.buffer[file.position];
   return true;
 }
 
 // A line ends at CR LF, at a lone CR or at a lone LF. Files made on this host end their lines in
 // LF alone, and taking only CR as a line end would read such a file as one garbled line.
-bool isLineEnd(unsigned char byte) {
-  return byte == CarriageReturn || byte == LineFeed;
+// A Ctrl-Z ends the text of a line as well.
+bool endsLineText(unsigned char byte) {
+  return byte == CarriageReturn || byte == LineFeed || byte == EndMark;
+}
+
+// Consumes bytes of the buffer up to the first one that ends a line's text, at most `limit`;
+// returns how many it consumed. The whole buffered run is scanned without a block read.
+std::size_t takeLineText(TextFile& file, std::size_t limit, const unsigned char*& start) {
+  start = file.buffer.data() + file.position;
+  const std::size_t run = std::min<std::size_t>(file.count - file.position, limit);
+  std::size_t taken = 0;
+  while (taken < run && !endsLineText(start[taken])) ++taken;
+  file.position = static_cast<std::uint16_t>(file.position + taken);
+  return taken;
 }
 
 // Consumes the rest of the line and its line end; stops unread at a Ctrl-Z.
 void skipRestOfLine(TextFile& file) {
-  unsigned char byte;
-  while (peekByte(file, byte) && byte != EndMark) {
+  const unsigned char* start;
+  while (hasByte(file)) {
+    takeLineText(file, TextFile::BufferSize, start);
+    if (file.position == file.count) continue;
+    unsigned char byte = file.buffer[file.position];
+    if (byte == EndMark) return;
     ++file.position;
-    if (!isLineEnd(byte)) continue;
     if (byte == CarriageReturn && peekByte(file, byte) && byte == LineFeed) ++file.position;
     return;
   }
@@ -239,11 +264,14 @@ bool atEndOfFileAfterBlanks(TextFile& file) {
 Text readTextLine(TextFile& file) {
   Text line;
   if (!readable(file)) return line;
-  unsigned char byte;
-  while (!line.full() && peekByte(file, byte) && !isLineEnd(byte) && byte != EndMark) {
-    line.append(static_cast<char>(byte));
-    ++file.position;
+  const unsigned char* start;
+  while (!line.full() && hasByte(file)) {
+    const std::size_t room = Text::Capacity - line.length();
+    const std::size_t taken = takeLineText(file, room, start);
+    line.appendSome({reinterpret_cast<const char*>(start), taken});
+    if (file.position < file.count) break;  // a line end, a Ctrl-Z or a full line
   }
+  unsigned char byte;
   // A UTF-8 line cut in the middle of a character keeps only its whole characters; the rest of
   // the character goes with the rest of the line.
   if (line.full() && peekByte(file, byte)) {
