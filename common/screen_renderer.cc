@@ -29,7 +29,12 @@ enum class AsciiKind : std::uint8_t {
 
 AsciiKind asciiKindOf(const unsigned char* bytes, std::size_t count) {
   AsciiKind kind = AsciiKind::Printable;
-  for (std::size_t index = 0; index < count; ++index) {
+  std::size_t index = 0;
+  for (std::uint64_t word = 0; index + sizeof word <= count; index += sizeof word) {
+    std::memcpy(&word, bytes + index, sizeof word);
+    if (!isPrintableAscii(word)) break;
+  }
+  for (; index < count; ++index) {
     const unsigned char byte = bytes[index];
     if (byte >= 0x80) return AsciiKind::Beyond;
     if (byte < ' ' || byte == 0x7F) kind = AsciiKind::Other;
@@ -246,8 +251,21 @@ void ScreenRenderer::putUtf8Text(const unsigned char* bytes, std::size_t count) 
   const int screenColumns =
       form_ == OutputForm::Terminal ? model_->columns() : ScreenModel::MaxColumns;
   bool joinable = false;  // a glyph of this text is there for a zero-width character to join
+  // Plain lines take a run of printable ASCII as it is, when the set shows it as itself.
+  const bool asciiRuns = form_ == OutputForm::Lines && charset_->showsAsciiAsItself();
   std::size_t position = 0;
   while (position < text.size()) {
+    if (asciiRuns) {
+      std::size_t end = position;
+      while (end < count && bytes[end] >= ' ' && bytes[end] < 0x7F) ++end;
+      if (end > position) {
+        releaseHeld();
+        append(bytes + position, end - position);
+        position = end;
+        joinable = true;
+        continue;
+      }
+    }
     const Utf8Glyph glyph =
         utf8GlyphOf(utf8::nextCharacter(text, position), *charset_, screenColumns);
     if (glyph.columns == 0) {
