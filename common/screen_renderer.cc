@@ -145,11 +145,11 @@ void ScreenRenderer::put(unsigned char byte) {
 }
 
 void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
-  switch (asciiKindOf(bytes, count)) {
+  // Plain lines take ASCII texts by a shorter way; on a terminal each goes through the model.
+  switch (form_ == OutputForm::Lines ? asciiKindOf(bytes, count) : AsciiKind::Beyond) {
     case AsciiKind::Printable:
       // Plain lines with no CR held show such a text as itself when the set does.
-      if (form_ == OutputForm::Lines && !returnHeld_ && charset_->showsAsciiAsItself() &&
-          used_ + count <= frame_.size()) {
+      if (!returnHeld_ && charset_->showsAsciiAsItself() && used_ + count <= frame_.size()) {
         std::memcpy(frame_.data() + used_, bytes, count);
         used_ += count;
         return;
@@ -157,8 +157,8 @@ void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
       [[fallthrough]];
     case AsciiKind::Other:
       // A line end alone, the most common text of all: CR LF is one LF in plain lines.
-      if (form_ == OutputForm::Lines && !returnHeld_ && count == 2 && bytes[0] == '\r' &&
-          bytes[1] == '\n' && used_ < frame_.size()) {
+      if (!returnHeld_ && count == 2 && bytes[0] == '\r' && bytes[1] == '\n' &&
+          used_ < frame_.size()) {
         frame_[used_++] = '\n';
         return;
       }
