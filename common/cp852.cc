@@ -22,4 +22,21 @@ bool byteOf(char32_t character, unsigned char& byte) {
   return false;
 }
 
+std::array<unsigned char, 256> firstBytesShowing(const std::array<char16_t, 256>& characters) {
+  std::array<unsigned char, 256> bytes;
+  bytes.fill('?');
+  // From the last byte back, so that the first one showing a glyph is the one kept. A glyph may
+  // belong to a control byte and to a letter both (the section sign does).
+  for (int local = 255; local >= 0; --local) {
+    const char16_t character = characters[local];
+    if (character == 0) continue;
+    unsigned char byte = 0;
+    if (byteOf(character, byte)) bytes[byte] = static_cast<unsigned char>(local);
+    for (std::size_t control = 0; control < glyphs::controlGlyphs.size(); ++control)
+      if (glyphs::controlGlyphs[control] == character)
+        bytes[control] = static_cast<unsigned char>(local);
+  }
+  return bytes;
+}
+
 }  // namespace cp852

@@ -53,4 +53,8 @@ constexpr char32_t glyphOf(unsigned char byte) {
 // The byte from 32 to 255 whose glyph is `character`; false when code page 852 lacks it.
 bool byteOf(char32_t character, unsigned char& byte);
 
+// For each byte, the first of 256 bytes of another character set that stands for its glyph by
+// `characters` (what each byte of that set stands for, 0 for none); '?' when none does.
+std::array<unsigned char, 256> firstBytesShowing(const std::array<char16_t, 256>& characters);
+
 }  // namespace cp852

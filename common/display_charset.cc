@@ -110,13 +110,13 @@ void DisplayCharset::useUtf8() {
 bool DisplayCharset::useEightBit(const char* codeset) {
   const EightBitSet* set = findEightBitSet(codeset);
   if (set == nullptr) return false;
-  const EightBitTable& toLocal = eightBitTables[set->table];
+  const EightBitTable toLocal = eightBitTableOf(*set);
   asciiAsItself_ = true;
   for (int byte = 0; byte < 256; ++byte) {
     eightBitForms_[byte] = GlyphForm{{toLocal[byte]}, 1};
     if (byte >= 32 && byte < 127 && toLocal[byte] != byte) asciiAsItself_ = false;
   }
-  characters_ = &eightBitCharacters[set->characters];
+  set_ = set;
   fromLocal_.fill(None);
   // A byte of the set typed back stands for the last code page 852 byte shown as it.
   for (int byte = 32; byte < 256; ++byte)
@@ -155,9 +155,10 @@ bool DisplayCharset::fromLocal(unsigned char local, unsigned char& byte) const {
 }
 
 std::int16_t DisplayCharset::localByteOf(char32_t character) const {
-  if (character == 0 || characters_ == nullptr) return None;
+  if (character == 0 || set_ == nullptr) return None;
   for (int local = 0; local < 256; ++local)
-    if ((*characters_)[local] == character) return static_cast<std::int16_t>(local);
+    if (eightBitCharacter(*set_, static_cast<unsigned char>(local)) == character)
+      return static_cast<std::int16_t>(local);
   return None;
 }
 

@@ -69,10 +69,10 @@ class DisplayCharset {
   static constexpr std::int16_t None = -1;
 
   bool utf8_ = true;
-  bool asciiAsItself_ = false;  // 8-bit
-  GlyphForms eightBitForms_{};  // 8-bit: each byte's local byte
+  bool asciiAsItself_ = false;                 // 8-bit
+  GlyphForms eightBitForms_{};                 // 8-bit: each byte's local byte
   std::array<std::int16_t, 128> fromLocal_{};  // for local bytes 128 to 255
-  const EightBitCharacters* characters_ = nullptr;  // 8-bit: what each local byte stands for
+  const EightBitSet* set_ = nullptr;  // 8-bit: the set, which tells what each local byte stands for
 
   // 8-bit: the local byte that stands for `character`, or None.
   std::int16_t localByteOf(char32_t character) const;

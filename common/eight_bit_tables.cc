@@ -1,6 +1,9 @@
 #include "common/eight_bit_tables.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "common/cp852.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ const EightBitSet* findEightBitSet(const char* codeset) {
   std::size_t high = eightBitSetCount;
   while (low < high) {
     std::size_t middle = low + (high - low) / 2;
-    int order = std::strcmp(eightBitSets[middle].name, wanted);
+    int order = std::strcmp(eightBitSetName(eightBitSets[middle]), wanted);
     if (order == 0) return &eightBitSets[middle];
     if (order < 0)
       low = middle + 1;
@@ -43,7 +46,24 @@ const EightBitSet* findEightBitSet(const char* codeset) {
   return nullptr;
 }
 
-const EightBitTable* findEightBitTable(const char* codeset) {
+EightBitCharacters eightBitCharactersOf(const EightBitSet& set) {
+  EightBitCharacters characters;
+  for (std::size_t block = 0; block < 256 / EightBitBlock; ++block)
+    std::copy_n(eightBitCharacterBlocks[eightBitCharacterBlockIndexes[set.characters][block]],
+                EightBitBlock, characters.begin() + block * EightBitBlock);
+  return characters;
+}
+
+EightBitTable eightBitTableOf(const EightBitSet& set) {
+  EightBitTable table = cp852::firstBytesShowing(eightBitCharactersOf(set));
+  for (std::uint16_t i = eightBitExceptionStarts[set.exceptions];
+       i < eightBitExceptionStarts[set.exceptions + 1]; ++i)
+    table[eightBitExceptions[i].byte] = eightBitExceptions[i].local;
+  return table;
+}
+
+std::optional<EightBitTable> findEightBitTable(const char* codeset) {
   const EightBitSet* set = findEightBitSet(codeset);
-  return set == nullptr ? nullptr : &eightBitTables[set->table];
+  if (set == nullptr) return std::nullopt;
+  return eightBitTableOf(*set);
 }

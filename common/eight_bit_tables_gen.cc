@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/cp852.h"
@@ -92,6 +93,7 @@ void append(std::string& text, const char* format, auto... values) {
 }  // namespace
 
 // Writes the source to the file named by its argument, whole or not at all.
+// Writes the source to the file named by its argument, whole or not at all.
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: eight_bit_tables_gen OUTPUT.cc\n", stderr);
@@ -105,48 +107,92 @@ int main(int argc, char** argv) {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
 
-  std::vector<Table> tables;
-  std::map<Table, std::size_t> indexOf;
-  std::vector<Characters> characterTables;
+  // The characters of each distinct set, as indexes of distinct blocks.
+  using Block = std::array<char16_t, EightBitBlock>;
+  using BlockIndexes = std::array<std::size_t, 256 / EightBitBlock>;
+  std::vector<Block> blocks;
+  std::map<Block, std::size_t> blockIndexOf;
+  std::vector<BlockIndexes> characterTables;
   std::map<Characters, std::size_t> characterIndexOf;
+  // Where the converter shows a byte otherwise than the derivation from the characters does.
+  using Exceptions = std::vector<std::pair<int, int>>;
+  std::vector<Exceptions> exceptionLists{{}};
+  std::map<Exceptions, std::size_t> exceptionIndexOf{{{}, 0}};
   struct Set {
-    std::string name;
-    std::size_t table;
+    std::size_t name;
     std::size_t characters;
+    std::size_t exceptions;
   };
   std::vector<Set> sets;
+  std::string namePool;
   for (const std::string& name : names) {
     if (name.size() >= EightBitSet::NameCapacity) continue;  // no locale spells a set so
     Table table{};
     if (!tableOf(name, table)) continue;
-    auto [found, added] = indexOf.emplace(table, tables.size());
-    if (added) tables.push_back(table);
     const Characters characters = charactersOf(name);
     auto [foundCharacters, addedCharacters] =
         characterIndexOf.emplace(characters, characterTables.size());
-    if (addedCharacters) characterTables.push_back(characters);
-    sets.push_back({name, found->second, foundCharacters->second});
+    if (addedCharacters) {
+      BlockIndexes indexes{};
+      for (std::size_t block = 0; block < indexes.size(); ++block) {
+        Block values{};
+        std::copy_n(characters.begin() + block * EightBitBlock, EightBitBlock, values.begin());
+        auto [foundBlock, addedBlock] = blockIndexOf.emplace(values, blocks.size());
+        if (addedBlock) blocks.push_back(values);
+        indexes[block] = foundBlock->second;
+      }
+      characterTables.push_back(indexes);
+    }
+    const Table derived = cp852::firstBytesShowing(characters);
+    Exceptions exceptions;
+    for (int byte = 0; byte < 256; ++byte)
+      if (derived[byte] != table[byte]) exceptions.emplace_back(byte, table[byte]);
+    auto [foundExceptions, addedExceptions] =
+        exceptionIndexOf.emplace(exceptions, exceptionLists.size());
+    if (addedExceptions) exceptionLists.push_back(exceptions);
+    sets.push_back({namePool.size(), foundCharacters->second, foundExceptions->second});
+    namePool += name;
+    namePool += '\0';
+  }
+  // The offsets and indexes are 16 bits wide.
+  if (namePool.size() > 0xFFFF || blocks.size() > 0xFFFF || characterTables.size() > 0xFFFF ||
+      exceptionLists.size() > 0xFFFF) {
+    std::fputs("eight_bit_tables_gen: the tables outgrow 16-bit indexes\n", stderr);
+    return 1;
   }
 
   std::string source =
       "// Generated at build time by eight_bit_tables_gen from the C library's converter.\n\n"
       "#include \"common/eight_bit_tables.h\"\n\n"
-      "const EightBitTable eightBitTables[] = {\n";
-  for (const Table& table : tables) {
-    source += "    {{";
-    for (int byte = 0; byte < 256; ++byte) append(source, byte == 0 ? "%d" : ",%d", table[byte]);
-    source += "}},\n";
+      "const char eightBitNames[] =";
+  for (std::size_t at = 0; at < namePool.size(); at += std::strlen(&namePool[at]) + 1)
+    append(source, "\n    \"%s\\0\"", &namePool[at]);
+  source += ";\n\nconst char16_t eightBitCharacterBlocks[][EightBitBlock] = {\n";
+  for (const Block& block : blocks) {
+    source += "    {";
+    for (std::size_t i = 0; i < block.size(); ++i)
+      append(source, i == 0 ? "%d" : ",%d", static_cast<int>(block[i]));
+    source += "},\n";
   }
-  source += "};\n\nconst EightBitCharacters eightBitCharacters[] = {\n";
-  for (const Characters& characters : characterTables) {
-    source += "    {{";
-    for (int byte = 0; byte < 256; ++byte)
-      append(source, byte == 0 ? "%d" : ",%d", static_cast<int>(characters[byte]));
-    source += "}},\n";
+  source += "};\n\nconst std::uint16_t eightBitCharacterBlockIndexes[][256 / EightBitBlock] = {\n";
+  for (const BlockIndexes& indexes : characterTables) {
+    source += "    {";
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+      append(source, i == 0 ? "%zu" : ",%zu", indexes[i]);
+    source += "},\n";
   }
-  source += "};\n\nconst EightBitSet eightBitSets[] = {\n";
+  source += "};\n\nconst EightBitException eightBitExceptions[] = {\n";
+  std::string starts = "const std::uint16_t eightBitExceptionStarts[] = {0";
+  std::size_t count = 0;
+  for (const Exceptions& exceptions : exceptionLists) {
+    for (const auto& [byte, local] : exceptions) append(source, "    {%d, %d},\n", byte, local);
+    count += exceptions.size();
+    append(starts, ", %zu", count);
+  }
+  if (count == 0) source += "    {0, 0},\n";  // an array of no elements is not C++
+  source += "};\n\n" + starts + "};\n\nconst EightBitSet eightBitSets[] = {\n";
   for (const Set& set : sets)
-    append(source, "    {\"%s\", %zu, %zu},\n", set.name.c_str(), set.table, set.characters);
+    append(source, "    {%zu, %zu, %zu},\n", set.name, set.characters, set.exceptions);
   append(source, "};\n\nconst std::size_t eightBitSetCount = %zu;\n", sets.size());
 
   return writeGeneratedSource(argv[1], source);

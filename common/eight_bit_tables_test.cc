@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -69,13 +70,13 @@ class DirectConversion {
 TEST(EightBitTables, EverySetAgreesWithTheConverter) {
   ASSERT_GT(eightBitSetCount, 100u);
   for (std::size_t i = 0; i < eightBitSetCount; ++i) {
-    const char* name = eightBitSets[i].name;
+    const char* name = eightBitSetName(eightBitSets[i]);
     if (i > 0) {
-      EXPECT_LT(std::strcmp(eightBitSets[i - 1].name, name), 0) << name;
+      EXPECT_LT(std::strcmp(eightBitSetName(eightBitSets[i - 1]), name), 0) << name;
     }
     const DirectConversion conversion(name);
     ASSERT_TRUE(conversion.ok()) << name;
-    const EightBitTable& table = eightBitTables[eightBitSets[i].table];
+    const EightBitTable table = eightBitTableOf(eightBitSets[i]);
     for (int byte = 0; byte < 256; ++byte) {
       ASSERT_EQ(table[byte], conversion.byteFor(static_cast<unsigned char>(byte)))
           << name << " byte " << byte;
@@ -108,9 +109,9 @@ TEST(EightBitTables, NamesAreFoundAsTheConverterReadsThem) {
   for (const char* spelling : spellings) {
     const DirectConversion conversion(spelling);
     const bool known = conversion.ok();
-    const EightBitTable* table = findEightBitTable(spelling);
-    EXPECT_EQ(table != nullptr, known) << '"' << spelling << '"';
-    for (int byte = 0; known && table != nullptr && byte < 256; ++byte) {
+    const std::optional<EightBitTable> table = findEightBitTable(spelling);
+    EXPECT_EQ(table.has_value(), known) << '"' << spelling << '"';
+    for (int byte = 0; known && table.has_value() && byte < 256; ++byte) {
       ASSERT_EQ((*table)[byte], conversion.byteFor(static_cast<unsigned char>(byte)))
           << spelling << " byte " << byte;
     }
