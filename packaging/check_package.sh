@@ -137,10 +137,10 @@ else
   fail "cmake --install --prefix failed:"$'\n'"$(cat "$work/install.log")"
 fi
 
-# Size bar: each program, stripped, stays within 1.2 MB (1.15 MB now; most of it is the C
-# library's start-up and locale code, the converter's character set tables and the floating
-# point formatting of the C++ library).
-size_bar=1200000
+# Size bar: each program, stripped, stays within 1.0 MB, 1,000,000 bytes (0.98 MB triathlon and
+# 0.85 MB ninepins now; most of it is the C library's start-up and locale code, and triathlon's
+# floating point formatting of the C++ library).
+size_bar=1000000
 for program in triathlon ninepins; do
   if [ -x "$prefix/bin/$program" ] && strip -o "$work/$program.stripped" "$prefix/bin/$program"; then
     size=$(stat -c %s "$work/$program.stripped")
