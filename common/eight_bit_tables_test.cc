@@ -84,6 +84,37 @@ TEST(EightBitTables, EverySetAgreesWithTheConverter) {
   }
 }
 
+// What each byte of a set stands for by itself, read back from the shared blocks: the character
+// the converter gives for that byte alone, without the end of the input that a set combining
+// letters and accents waits for; 0 for none and for one beyond U+FFFF.
+TEST(EightBitTables, EveryByteStandsForTheConvertersCharacter) {
+  for (std::size_t i = 0; i < eightBitSetCount; ++i) {
+    const char* name = eightBitSetName(eightBitSets[i]);
+    iconv_t decoder = iconv_open("UTF-32LE", name);
+    ASSERT_NE(decoder, reinterpret_cast<iconv_t>(-1)) << name;
+    const EightBitCharacters characters = eightBitCharactersOf(eightBitSets[i]);
+    for (int byte = 0; byte < 256; ++byte) {
+      char in = static_cast<char>(byte);
+      char* from = &in;
+      std::size_t fromLeft = 1;
+      unsigned char out[8] = {};
+      char* to = reinterpret_cast<char*>(out);
+      std::size_t toLeft = sizeof out;
+      iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+      const bool one = iconv(decoder, &from, &fromLeft, &to, &toLeft) == 0 && fromLeft == 0 &&
+                       sizeof out - toLeft == 4;
+      const char32_t character = char32_t{out[0]} | char32_t{out[1]} << 8 | char32_t{out[2]} << 16 |
+                                 char32_t{out[3]} << 24;
+      const char16_t expected = one && character <= 0xFFFF ? static_cast<char16_t>(character) : 0;
+      ASSERT_EQ(static_cast<int>(characters[byte]), static_cast<int>(expected))
+          << name << " byte " << byte;
+      ASSERT_EQ(eightBitCharacter(eightBitSets[i], static_cast<unsigned char>(byte)),
+                characters[byte]);
+    }
+    iconv_close(decoder);
+  }
+}
+
 TEST(EightBitTables, NamesAreFoundAsTheConverterReadsThem) {
   const char* spellings[] = {
       "ISO-8859-2",
