@@ -11,7 +11,7 @@ void ScreenModel::reset(int columns, int rows) {
 }
 
 void ScreenModel::clear() {
-  std::fill_n(rowHeld_.begin(), rows_, false);
+  std::fill_n(heldColumns_.begin(), rows_, 0);
   wideShown_ = false;
   column_ = 0;
   row_ = 0;
@@ -24,17 +24,17 @@ void ScreenModel::lineFeed() {
   }
   const auto screen = cells_.begin();
   for (int row = 0; row + 1 < rows_; ++row) {
-    rowHeld_[row] = rowHeld_[row + 1];
-    if (rowHeld_[row])
-      std::copy_n(screen + (row + 1) * columns_, columns_, screen + row * columns_);
+    heldColumns_[row] = heldColumns_[row + 1];
+    std::copy_n(screen + (row + 1) * columns_, heldColumns_[row], screen + row * columns_);
   }
-  rowHeld_[rows_ - 1] = false;
+  heldColumns_[rows_ - 1] = 0;
 }
 
-void ScreenModel::holdCursorRow() {
-  if (rowHeld_[row_]) return;
-  std::fill_n(cells_.begin() + row_ * columns_, columns_, BlankCell);
-  rowHeld_[row_] = true;
+void ScreenModel::holdCursorRow(int end) {
+  const int held = heldColumns_[row_];
+  if (end <= held) return;
+  std::fill_n(cells_.begin() + row_ * columns_ + held, end - held, BlankCell);
+  heldColumns_[row_] = static_cast<std::uint16_t>(end);
 }
 
 ScreenEffect ScreenModel::put(unsigned char byte) {
@@ -65,7 +65,8 @@ GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
     lineFeed();
     placement.wrappedFirst = true;
   }
-  holdCursorRow();
+  // The glyph's cells and the one after it, which the blanking of a wide character may take.
+  holdCursorRow(std::min(column_ + columns + 1, columns_));
   if (cursorCell(0).holds == ScreenCell::Holds::WideRest) {
     cursorCell(-1) = BlankCell;
     placement.blankedBefore = true;
@@ -92,13 +93,13 @@ std::size_t ScreenModel::putPlainRun(const unsigned char* bytes, std::size_t cou
   if (wideShown_) return 0;
   const std::size_t room = static_cast<std::size_t>(columns_ - 1 - column_);
   const std::size_t most = count < room ? count : room;
-  holdCursorRow();
+  holdCursorRow(column_);
   ScreenCell* cells = &cursorCell(0);
   std::size_t taken = 0;
-  while (taken < most && !isControl(bytes[taken])) {
+  for (; taken < most && !(bytes[taken] <= '\r' && isControl(bytes[taken])); ++taken)
     cells[taken] = {ScreenCell::Holds::Byte, bytes[taken]};
-    ++taken;
-  }
   column_ += static_cast<int>(taken);
+  // The cells just written are held now.
+  if (heldColumns_[row_] < column_) heldColumns_[row_] = static_cast<std::uint16_t>(column_);
   return taken;
 }

@@ -74,7 +74,7 @@ class ScreenModel {
   int cursorRow() const { return row_; }
   int bellCount() const { return bells_; }
   const ScreenCell& cellAt(int column, int row) const {
-    if (!rowHeld_[row]) return BlankCell;
+    if (column >= heldColumns_[row]) return BlankCell;
     return cells_[row * columns_ + column];
   }
   // The byte of a cell that shows a code page 852 byte; a blank for any other.
@@ -87,8 +87,8 @@ class ScreenModel {
   // Down one row, or the whole screen up one row from the bottom row.
   void lineFeed();
   ScreenCell& cursorCell(int offset) { return cells_[row_ * columns_ + column_ + offset]; }
-  // Makes the cursor's row hold its cells, blank, before one is written.
-  void holdCursorRow();
+  // Makes the cursor's row hold its cells up to `end` columns, those not yet held blank.
+  void holdCursorRow(int end);
 
   // All zero until `reset`: the program's model then takes no room in the program file.
   int columns_ = 0;
@@ -97,8 +97,8 @@ class ScreenModel {
   int row_ = 0;
   int bells_ = 0;
   bool wideShown_ = false;  // a wide character was placed since the screen was last cleared
-  // A row's cells are kept only once something is written to it: clearing the screen or placing
-  // it at start touches no cell.
-  std::array<bool, MaxRows> rowHeld_{};
+  // A row keeps its cells from column 0 up to the last one written; those after are blank.
+  // Clearing the screen or placing it at start touches no cell, and writing a line blanks none.
+  std::array<std::uint16_t, MaxRows> heldColumns_{};
   std::array<ScreenCell, MaxColumns * MaxRows> cells_{};
 };

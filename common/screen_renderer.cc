@@ -145,32 +145,29 @@ void ScreenRenderer::put(unsigned char byte) {
 }
 
 void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
-  // Plain lines take ASCII texts by a shorter way; on a terminal each goes through the model.
-  switch (form_ == OutputForm::Lines ? asciiKindOf(bytes, count) : AsciiKind::Beyond) {
-    case AsciiKind::Printable:
-      // Plain lines with no CR held show such a text as itself when the set does.
-      if (!returnHeld_ && charset_->showsAsciiAsItself() && used_ + count <= frame_.size()) {
-        std::memcpy(frame_.data() + used_, bytes, count);
-        used_ += count;
-        return;
-      }
-      [[fallthrough]];
-    case AsciiKind::Other:
-      // A line end alone, the most common text of all: CR LF is one LF in plain lines.
-      if (!returnHeld_ && count == 2 && bytes[0] == '\r' && bytes[1] == '\n' &&
-          used_ < frame_.size()) {
-        frame_[used_++] = '\n';
-        return;
-      }
-      // A text without a byte beyond ASCII is no UTF-8 text.
+  const AsciiKind kind = asciiKindOf(bytes, count);
+  if (kind == AsciiKind::Beyond) {
+    if (utf8::isUtf8Text({reinterpret_cast<const char*>(bytes), count}))
+      putUtf8Text(bytes, count);
+    else
       putBytes(bytes, count);
-      return;
-    case AsciiKind::Beyond:
-      break;
-  }
-  if (utf8::isUtf8Text({reinterpret_cast<const char*>(bytes), count})) {
-    putUtf8Text(bytes, count);
     return;
+  }
+  // A text without a byte beyond ASCII is no UTF-8 text. Plain lines with no CR held take the
+  // most common ones by shorter ways.
+  if (form_ == OutputForm::Lines && !returnHeld_) {
+    // A printable text as itself when the set shows it so.
+    if (kind == AsciiKind::Printable && charset_->showsAsciiAsItself() &&
+        used_ + count <= frame_.size()) {
+      std::memcpy(frame_.data() + used_, bytes, count);
+      used_ += count;
+      return;
+    }
+    // A line end alone, the most common text of all: CR LF is one LF in plain lines.
+    if (count == 2 && bytes[0] == '\r' && bytes[1] == '\n' && used_ < frame_.size()) {
+      frame_[used_++] = '\n';
+      return;
+    }
   }
   putBytes(bytes, count);
 }
