@@ -12,7 +12,12 @@ class Text {
  public:
   static constexpr std::size_t Capacity = 255;
 
-  constexpr Text() = default;
+  // Only the first `length()` bytes are ever read. An empty text is all zero, so that a table of
+  // texts takes no room in the program file; one made to be filled at once is left unfilled, as
+  // each line read is, and costs no filling.
+  constexpr Text() : bytes_{} {}
+  struct Unfilled {};
+  explicit Text(Unfilled /*unused*/) {}
   // Keeps the first Capacity bytes of `bytes`.
   explicit Text(std::string_view bytes) { assign(bytes); }
 
@@ -47,5 +52,5 @@ class Text {
 
  private:
   std::uint8_t length_ = 0;
-  std::array<char, Capacity> bytes_{};
+  std::array<char, Capacity> bytes_;
 };

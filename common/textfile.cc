@@ -161,11 +161,8 @@ void flushBuffer(TextFile& file) {
   if (error != 0) recordHostError(error, Transfer::Writing);
 }
 
-void sendBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
-  if (file.isScreen) {
-    console::showBytes(bytes, count);
-    return;
-  }
+// A file's own buffer takes the bytes; each full buffer goes out.
+[[gnu::noinline]] void bufferBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
   if (file.isDevice) lastWrittenDevice = &file;
   while (count > 0 && pendingFailure == 0) {
     const std::size_t taken = std::min(count, TextFile::BufferSize - file.position);
@@ -177,6 +174,14 @@ void sendBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
   }
 }
 
+// The screen, which most texts go to, passes its bytes on at once.
+inline void sendBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
+  if (file.isScreen)
+    console::showBytes(bytes, count);
+  else
+    bufferBytes(file, bytes, count);
+}
+
 void sendText(TextFile& file, std::string_view text) {
   sendBytes(file, reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
@@ -185,13 +190,12 @@ void sendText(TextFile& file, std::string_view text) {
 void sendWithWidth(TextFile& file, std::string_view text, std::int16_t width) {
   static constexpr std::string_view blanks =
       "                                                                ";
-  std::size_t missing = width > 0 && static_cast<std::size_t>(width) > text.size()
-                            ? static_cast<std::size_t>(width) - text.size()
-                            : 0;
-  while (missing > 0) {
-    const std::size_t run = std::min(missing, blanks.size());
-    sendText(file, blanks.substr(0, run));
-    missing -= run;
+  if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
+    for (std::size_t missing = static_cast<std::size_t>(width) - text.size(); missing > 0;) {
+      const std::size_t run = std::min(missing, blanks.size());
+      sendText(file, blanks.substr(0, run));
+      missing -= run;
+    }
   }
   sendText(file, text);
 }
@@ -262,7 +266,7 @@ bool atEndOfFileAfterBlanks(TextFile& file) {
 }
 
 Text readTextLine(TextFile& file) {
-  Text line;
+  Text line{Text::Unfilled{}};
   if (!readable(file)) return line;
   const unsigned char* start;
   while (!line.full() && hasByte(file)) {
