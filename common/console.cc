@@ -110,6 +110,8 @@ void showBytes(const unsigned char* bytes, std::size_t count) {
 }
 
 void finishStatement() {
+  // Most statements show nothing: with nothing held there is nothing to send or to test.
+  if (!shownThisStatement && !renderer.holdsBytes()) return;
   if (mode == ConsoleMode::Off) return;
   renderer.flush();
   bool shown = shownThisStatement;
