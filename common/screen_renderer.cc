@@ -27,19 +27,48 @@ enum class AsciiKind : std::uint8_t {
   Beyond,     // a byte from 128 on
 };
 
+// The bytes of a text shorter than eight, each at least once, in one word; the rest blanks.
+std::uint64_t shortWordOf(const unsigned char* bytes, std::size_t count) {
+  constexpr std::uint64_t Blanks = 0x2020202020202020U;
+  if (count >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + count - sizeof last, sizeof last);
+    return first | (std::uint64_t{last} << 32U);
+  }
+  if (count >= 2) {
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + count - sizeof last, sizeof last);
+    return (Blanks << 32U) | first | (std::uint32_t{last} << 16U);
+  }
+  return count == 1 ? (Blanks << 8U) | bytes[0] : Blanks;
+}
+
+// Eight bytes at a time: the words overlap at the end, a short text is one word.
 AsciiKind asciiKindOf(const unsigned char* bytes, std::size_t count) {
-  AsciiKind kind = AsciiKind::Printable;
-  std::size_t index = 0;
-  for (std::uint64_t word = 0; index + sizeof word <= count; index += sizeof word) {
-    std::memcpy(&word, bytes + index, sizeof word);
-    if (!isPrintableAscii(word)) break;
+  constexpr std::uint64_t HighBits = 0x8080808080808080U;
+  std::uint64_t any = 0;
+  bool printable = true;
+  const auto take = [&](std::uint64_t word) {
+    any |= word;
+    printable = printable && isPrintableAscii(word);
+  };
+  if (count < sizeof(std::uint64_t)) {
+    take(shortWordOf(bytes, count));
+  } else {
+    std::uint64_t word = 0;
+    for (std::size_t index = 0; index + sizeof word < count; index += sizeof word) {
+      std::memcpy(&word, bytes + index, sizeof word);
+      take(word);
+    }
+    std::memcpy(&word, bytes + count - sizeof word, sizeof word);
+    take(word);
   }
-  for (; index < count; ++index) {
-    const unsigned char byte = bytes[index];
-    if (byte >= 0x80) return AsciiKind::Beyond;
-    if (byte < ' ' || byte == 0x7F) kind = AsciiKind::Other;
-  }
-  return kind;
+  if ((any & HighBits) != 0) return AsciiKind::Beyond;
+  return printable ? AsciiKind::Printable : AsciiKind::Other;
 }
 
 }  // namespace
