@@ -312,6 +312,12 @@ std::int32_t readIntegerLine(TextFile& file) {
 // Writing ---------------------------------------------------------------------------------------
 
 void writeText(TextFile& target, std::string_view text, std::int16_t width) {
+  // The most common write of all: a text to the screen that needs no blanks before it.
+  if (target.isScreen && pendingFailure == 0 && target.state == FileState::Writing &&
+      (width <= 0 || static_cast<std::size_t>(width) <= text.size())) {
+    console::showBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return;
+  }
   if (writable(target)) sendWithWidth(target, text, width);
 }
 
