@@ -198,6 +198,27 @@ void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
       return;
     }
   }
+  if (form_ == OutputForm::Terminal &&
+      used_ + (count + 1) * DisplayCharset::MaxGlyphBytes <= frame_.size()) {
+    // A line end alone: to column 0, and a row down or the screen up; the terminal the same.
+    if (count == 2 && bytes[0] == '\r' && bytes[1] == '\n') {
+      model_->put('\r');
+      model_->put('\n');
+      frame_[used_++] = '\r';
+      frame_[used_++] = '\n';
+      return;
+    }
+    // A printable text shows as itself: the model takes what fits on the row, the frame the same
+    // bytes at once.
+    if (kind == AsciiKind::Printable && charset_->showsAsciiAsItself()) {
+      const std::size_t taken = model_->putPlainRun(bytes, count);
+      std::memcpy(frame_.data() + used_, bytes, taken);
+      used_ += taken;
+      if (taken == count) return;
+      bytes += taken;
+      count -= taken;
+    }
+  }
   putBytes(bytes, count);
 }
 
