@@ -124,6 +124,18 @@ std::size_t takeLineText(TextFile& file, std::size_t limit, const unsigned char*
 
 // Consumes the rest of the line and its line end; stops unread at a Ctrl-Z.
 void skipRestOfLine(TextFile& file) {
+  // Most lines are read up to their end: a line end held whole in the buffer is passed at once.
+  if (file.position + 1 < file.count) {
+    const unsigned char byte = file.buffer[file.position];
+    if (byte == LineFeed) {
+      ++file.position;
+      return;
+    }
+    if (byte == CarriageReturn && file.buffer[file.position + 1] == LineFeed) {
+      file.position = static_cast<std::uint16_t>(file.position + 2);
+      return;
+    }
+  }
   const unsigned char* start;
   while (hasByte(file)) {
     takeLineText(file, TextFile::BufferSize, start);
