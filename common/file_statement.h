@@ -6,3 +6,5 @@
 void startTextFiles();
 // Hands a character device written in this statement the bytes its buffer holds, and forgets it.
 void handOverDeviceOutput();
+// Set by every write to a text file; a statement that wrote nothing has nothing to hand over.
+extern bool textWrittenThisStatement;

@@ -89,8 +89,12 @@ void startProgram() {
 }
 
 void stopOnFailure(SourcePlace where) {
-  handOverDeviceOutput();
-  console::finishStatement();
+  // Most statements write nothing: nothing is held for a device or the screen then.
+  if (textWrittenThisStatement) {
+    textWrittenThisStatement = false;
+    handOverDeviceOutput();
+    console::finishStatement();
+  }
   if (pendingFailure != 0) stopWithError(pendingFailure, where);
 }
 

@@ -188,6 +188,7 @@ void flushBuffer(TextFile& file) {
 
 // The screen, which most texts go to, passes its bytes on at once.
 inline void sendBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
+  textWrittenThisStatement = true;
   if (file.isScreen)
     console::showBytes(bytes, count);
   else
@@ -327,6 +328,7 @@ void writeText(TextFile& target, std::string_view text, std::int16_t width) {
   // The most common write of all: a text to the screen that needs no blanks before it.
   if (target.isScreen && pendingFailure == 0 && target.state == FileState::Writing &&
       (width <= 0 || static_cast<std::size_t>(width) <= text.size())) {
+    textWrittenThisStatement = true;
     console::showBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     return;
   }
@@ -353,7 +355,10 @@ void endLine(TextFile& target) {
 
 // The start of the run and the end of a statement -----------------------------------------------
 
+bool textWrittenThisStatement = false;
+
 void startTextFiles() {
+  textWrittenThisStatement = false;
   lastWrittenDevice = nullptr;
   screen = TextFile{};
   screen.state = FileState::Writing;
