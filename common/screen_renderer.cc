@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "common/utf8.h"
@@ -19,6 +20,42 @@ bool isPrintableAscii(std::uint64_t word) {
   constexpr std::uint64_t HighBits = 0x8080808080808080U;
   const std::uint64_t del = word ^ (Ones * 127);
   return ((word | ((word - Ones * 32) & ~word) | ((del - Ones) & ~del)) & HighBits) == 0;
+}
+
+// True when one of the word's eight bytes is below 14, where the controls are.
+bool hasByteBelow14(std::uint64_t word) {
+  constexpr std::uint64_t Ones = 0x0101010101010101U;
+  constexpr std::uint64_t HighBits = 0x8080808080808080U;
+  return ((word - Ones * 14) & ~word & HighBits) != 0;
+}
+
+// Stores the first and the last `Chunk` bytes of a text of `Chunk` to twice as many bytes.
+template <typename Chunk>
+void copyEnds(unsigned char* out, const unsigned char* bytes, std::size_t count) {
+  Chunk first{};
+  Chunk last{};
+  std::memcpy(&first, bytes, sizeof first);
+  std::memcpy(&last, bytes + count - sizeof last, sizeof last);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + count - sizeof last, &last, sizeof last);
+}
+
+// Copies a text; one of up to 32 bytes by overlapping stores of fixed size.
+void copyText(unsigned char* out, const unsigned char* bytes, std::size_t count) {
+  if (count > 32) {
+    std::memcpy(out, bytes, count);
+  } else if (count > 16) {
+    copyEnds<std::uint64_t>(out, bytes, 16);
+    copyEnds<std::uint64_t>(out + count - 16, bytes + count - 16, 16);
+  } else if (count >= 8) {
+    copyEnds<std::uint64_t>(out, bytes, count);
+  } else if (count >= 4) {
+    copyEnds<std::uint32_t>(out, bytes, count);
+  } else if (count >= 2) {
+    copyEnds<std::uint16_t>(out, bytes, count);
+  } else if (count == 1) {
+    out[0] = bytes[0];
+  }
 }
 
 enum class AsciiKind : std::uint8_t {
@@ -188,7 +225,7 @@ void ScreenRenderer::putText(const unsigned char* bytes, std::size_t count) {
     // A printable text as itself when the set shows it so.
     if (kind == AsciiKind::Printable && charset_->showsAsciiAsItself() &&
         used_ + count <= frame_.size()) {
-      std::memcpy(frame_.data() + used_, bytes, count);
+      copyText(frame_.data() + used_, bytes, count);
       used_ += count;
       return;
     }
@@ -248,6 +285,16 @@ std::size_t ScreenRenderer::appendForms(const unsigned char* bytes, std::size_t 
       if (isPrintableAscii(word)) {
         std::memcpy(out, &word, sizeof word);
         out += sizeof word;
+        taken += sizeof word;
+        continue;
+      }
+      // None of the eight below 14, where the controls are: each one's form at once.
+      if (!hasByteBelow14(word)) {
+        for (const unsigned char byte : std::span(bytes + taken, sizeof word)) {
+          const GlyphForm& form = forms[byte];
+          std::memcpy(out, form.bytes.data(), form.bytes.size());
+          out += form.count;
+        }
         taken += sizeof word;
         continue;
       }
