@@ -88,8 +88,7 @@ void startProgram() {
   startTextFiles();
 }
 
-void stopOnFailure(SourcePlace where) {
-  // Most statements write nothing: nothing is held for a device or the screen then.
+void endStatement(SourcePlace where) {
   if (textWrittenThisStatement) {
     textWrittenThisStatement = false;
     handOverDeviceOutput();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "common/file_statement.h"
 #include "common/real.h"
 
 // The running program's source files, by base name, in segment order (0000 first). Each program
@@ -32,9 +33,14 @@ struct SourcePlace {
 // pending; nothing is shown.
 void startProgram();
 
-// Ends the statement (its screen output is shown, a character device given its bytes, a pending
-// break acted on), then stops the run with the report if a failure is pending.
-void stopOnFailure(SourcePlace where = SourcePlace::here());
+// Ends a statement that wrote text (its screen output is shown, a character device given its
+// bytes, a pending break acted on), then stops the run with the report if a failure is pending.
+void endStatement(SourcePlace where);
+
+// After each statement: most write nothing and fail in nothing, and cost only this test then.
+inline void stopOnFailure(SourcePlace where = SourcePlace::here()) {
+  if (textWrittenThisStatement || pendingFailure != 0) endStatement(where);
+}
 
 // Stops the run: screen output shown, terminal given back, the report on standard output, the
 // number as exit code.
