@@ -2,9 +2,9 @@
 #
 # The programs install themselves into bin/ (their own CMakeLists). Here: the manual pages,
 # English in share/man/man1 and Hungarian in share/man/hu/man1, compressed with gzip as Debian
-# wants them; README.md, the changelog and the copyright file in share/doc/sportresults, with the
-# sample data in its examples/; and the CPack settings of the package `sportresults`. Package
-# build: packaging/build_package.sh.
+# wants them; the users' README.md, the changelog and the copyright file in
+# share/doc/sportresults, with the sample data in its examples/; and the CPack settings of the
+# package `sportresults`. Package build: packaging/build_package.sh.
 
 # The version, for the scripts that check what the build made.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/version.txt CONTENT "${PROJECT_VERSION}\n")
@@ -44,7 +44,8 @@ if(gzipped_outputs)
   add_custom_target(gzipped_documents ALL DEPENDS ${gzipped_outputs})
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+# The users' README (the developers' one stays in the source).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The sample data that the manual pages' examples use.
@@ -52,12 +53,6 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         PATTERN ".git*" EXCLUDE)
 
-# lintian takes a static position-independent program for a shared library; the overrides say
-# why it is not one.
-if(sportresults_link_static)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME sportresults)
-endif()
 
 # --- Debian package -----------------------------------------------------------------------------
 
@@ -94,12 +89,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies (the C library) come from dpkg-shlibdeps, of package dpkg-dev.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Static programs carry the C library and the compiler's runtime: the package names their source
-# packages and versions (Built-Using), which cmake/built_using.cmake adds once CPack is done.
+# Once CPack is done, cmake/finish_package.cmake clamps every date in the package to the
+# source's, and for static programs, which carry the C library and the compiler's runtime, names
+# their source packages and versions (Built-Using).
+set(CPACK_SPORTRESULTS_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/finish_package.cmake)
 if(sportresults_link_static)
   set(CPACK_SPORTRESULTS_CXX_COMPILER ${CMAKE_CXX_COMPILER})
   set(CPACK_SPORTRESULTS_STATIC_LIBRARIES libc.a libstdc++.a libgcc.a libgcc_eh.a)
-  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/built_using.cmake)
+  # The lintian overrides concern the package alone: CPack installs them into its tree, and
+  # cmake --install into a prefix of one's own does not.
+  set(CPACK_SPORTRESULTS_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
+  set(CPACK_INSTALL_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_only_files.cmake)
 endif()
 
 # A source archive holds the work tree without build trees and version control.

@@ -5,13 +5,17 @@
 #
 # Without --install (no root needed): cmake --install must put the files under a fresh prefix;
 # CPack builds the package into a temporary directory; its file list (dpkg-deb -c) must hold
-# exactly the programs, the four gzipped manual pages, README.md, the changelog, the copyright
-# file, the sample data and (for static programs) the lintian overrides, with the right owners
-# and modes; its control fields (dpkg-deb -f) must be filled in, the dependencies found by
+# exactly the programs, the four gzipped manual pages, the users' README.md, the changelog, the
+# copyright file, the sample data and (for static programs) the lintian overrides, which only the
+# package holds, with the right owners and modes; its control fields (dpkg-deb -f) must be filled in, the dependencies found by
 # dpkg-shlibdeps, and static programs must name the sources they carry in Built-Using; its
 # md5sums must match; the packaged pages and documents must be the sources; the programs must
 # carry no .comment section; the packaged programs must evaluate the packaged sample data; and
-# lintian, when it is installed, must find no error and no warning but the overridden one.
+# lintian, when it is installed, must find no error and no warning but the overridden one. The
+# installation under a fresh prefix must hold the same files but the overrides, and the uninstall
+# must remove them all and the folders left empty, naming each. The build tree's
+# install_manifest.txt, which cmake --install and CPack write, is given back as it was, so that
+# the uninstall of an installation of one's own still finds its list.
 #
 # With --install (root, as in CI): a sportresults installation left from before is removed
 # first; then dpkg -i, the installed commands, pages and sample data are checked, and dpkg -r
@@ -58,8 +62,18 @@ finish() {
 
 work=$(mktemp -d)
 installed_by_us=false
+manifest=$build_dir/install_manifest.txt
+had_manifest=false
+if [ -f "$manifest" ]; then
+  cp -p "$manifest" "$work/install_manifest.txt" && had_manifest=true
+fi
 cleanup() {
   if $installed_by_us; then dpkg -r "$package" >/dev/null 2>&1; fi
+  if $had_manifest; then
+    cp -p "$work/install_manifest.txt" "$manifest"
+  else
+    rm -f "$manifest"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -98,6 +112,12 @@ expected_name=${package}_${version}_${architecture}.deb
 
 # --- Contents ---------------------------------------------------------------------------------
 
+# Static programs: no program interpreter; the package alone holds the lintian overrides.
+static=false
+if ! readelf -l "$build_dir/triathlon/triathlon" 2>/dev/null | grep -q 'interpreter'; then
+  static=true
+fi
+
 doc=./usr/share/doc/$package
 overrides=./usr/share/lintian/overrides/$package
 required_files=(
@@ -116,20 +136,33 @@ required_files=(
   "$doc/examples/ninepins/eredm3.txt"
   "$doc/examples/ninepins/eredm4.txt"
 )
-# Static programs: no program interpreter.
-static=false
-if ! readelf -l "$build_dir/triathlon/triathlon" 2>/dev/null | grep -q 'interpreter'; then
-  static=true
-  required_files+=("$overrides")
-fi
-
-# The same files under any prefix with cmake --install.
+# The same files but the lintian overrides under any prefix with cmake --install.
 cmake=${CMAKE:-cmake}
 prefix=$work/prefix
 if "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1; then
   for file in "${required_files[@]}"; do
     [ -f "$prefix/${file#./usr/}" ] || fail "cmake --install --prefix does not put ${file#./usr/} there"
   done
+  (cd "$prefix" && find . -type f | sed 's|^\./|./usr/|' | sort) >"$work/prefix-files.txt"
+  extra=$(printf '%s\n' "${required_files[@]}" | sort | comm -13 - "$work/prefix-files.txt")
+  [ -z "$extra" ] || fail "cmake --install --prefix installs files it should not:"$'\n'"$extra"
+  # The uninstall of the README: every installed file and every folder left empty goes, under
+  # the prefix only, and each is named.
+  cp "$manifest" "$work/prefix-manifest.txt"
+  if bash "$(dirname "$0")/uninstall.sh" "$work/prefix-manifest.txt" >"$work/uninstall.log" 2>&1; then
+    left=$(cd "$prefix" && find . -mindepth 1)
+    [ -z "$left" ] || fail "the uninstall leaves behind under the prefix:"$'\n'"$left"
+    [ -d "$prefix" ] || fail "the uninstall removes the prefix itself"
+    grep -qxF "removed $prefix/bin/triathlon" "$work/uninstall.log" ||
+      fail "the uninstall does not say what it removed:"$'\n'"$(cat "$work/uninstall.log")"
+    grep -qxF "removed folder $prefix/share/doc/sportresults" "$work/uninstall.log" ||
+      fail "the uninstall does not say which folders it removed:"$'\n'"$(cat "$work/uninstall.log")"
+  else
+    fail "the uninstall failed:"$'\n'"$(cat "$work/uninstall.log")"
+  fi
+  "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    fail "cmake --install --prefix failed the second time:"$'\n'"$(cat "$work/install.log")"
+
   for program in triathlon ninepins; do
     [ -x "$prefix/bin/$program" ] || fail "cmake --install --prefix: bin/$program is not executable"
   done
@@ -152,6 +185,8 @@ done
 
 # One line per entry: mode, owner, path (a directory's path without its trailing slash).
 dpkg-deb -c "$deb" | awk '{ path = $6; sub(/\/$/, "", path); print $1, $2, path }' >"$work/list.txt"
+
+if $static; then required_files+=("$overrides"); fi
 
 for file in "${required_files[@]}"; do
   grep -q " $file\$" "$work/list.txt" || fail "the package lacks $file"
@@ -230,7 +265,7 @@ else
 fi
 
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build_dir/CMakeCache.txt")
-for document in README.md:README.md copyright:packaging/copyright; do
+for document in README.md:packaging/README.md copyright:packaging/copyright; do
   cmp -s "$root/${doc#./}/${document%%:*}" "$source_dir/${document#*:}" ||
     fail "$doc/${document%%:*} is not $source_dir/${document#*:}"
 done
