@@ -6,8 +6,9 @@
 # Every page: mandoc's lint and groff's warnings are silent, man renders it with nothing on
 # standard error in an ASCII and a UTF-8 locale, the accented letters come through, the sections
 # stand in the usual order, and the typesetting holds: no file name or quoted text is hyphenated
-# at any width, no sentence ends where none does, and the Hungarian pages (which the formatter
-# cannot hyphenate) are set ragged right. Against the sources: the version is the project's,
+# at any width, no quoted text has its spaces stretched by justified lines, no sentence ends where
+# none does, and the Hungarian pages (which the formatter cannot hyphenate) are set ragged
+# right. Against the sources: the version is the project's,
 # each page explains every failure number of common/failure.h under its exit status and names
 # every source file of the program's sourceUnits with its number. Given the two programs, the
 # examples are run: the sample data that a page quotes must be the files', and every command in
@@ -119,6 +120,14 @@ check_typesetting() {
       esac
     done < <(trim_punctuation <"$work/hyphenated.txt" | sort -u)
   fi
+  # A quoted text of the program is shown with its own spaces: a line set justified stretches
+  # them ("az  1.  helyezett"). Every quoted text held on one line at any width must be one of
+  # the page rendered without line breaks, where nothing is stretched.
+  local stretched
+  grep -oE '[“„][^“„”]*”' "$wide" | sort -u >"$work/quotes.txt"
+  stretched=$(for ((width = 40; width <= 100; width += 2)); do render "$width" "$path"; done |
+    grep -oE '[“„][^“„”]*  [^“„”]*”' | sort -u | grep -vxF -f "$work/quotes.txt")
+  [ -z "$stretched" ] || fail "$page: quoted texts with stretched spaces:"$'\n'"$stretched"
   # A sentence end is followed by two spaces; one before a lower-case word is a false one (a
   # quoted text or an ordinal number at the end of a source line).
   local false_ends
