@@ -15,7 +15,12 @@
 # an example block marked `.\" checked: commands` runs, in the order of the page, in a shell
 # with job control on a terminal of its own (as a user types them) and must print what the page
 # shows under it and succeed. A bare program name runs without a terminal, and what it prints
-# must be the block marked `.\" checked: screen`.
+# must be the block marked `.\" checked: screen`. Each page says "folder" (English) or
+# "könyvtár" (Hungarian), and indents every example block. The claims that no example shows are
+# run as well, without a terminal: the report's CR LF, options that must stand alone, hexadecimal
+# times as 32-bit values, a tab after a time, a blank line between competitors, the order of
+# ties, result files kept by a run that stops early, a result file linked into a missing folder,
+# a system error number as the status, and a code page 852 name misread as UTF-8.
 #
 # Exit status 0 when all is well, 1 on a finding, 77 when a tool is missing (1 under CI).
 set -uo pipefail
@@ -190,6 +195,23 @@ check_page() {
   done
 
   check_typesetting "$page" "$language" "$path"
+
+  # One word for a folder in each language, as the usage texts and the README have it.
+  local other_word
+  case $language in
+    en) other_word=$(grep -v '^\.\\"' "$path" | grep -oiwE 'director(y|ies)' | sort -u) ;;
+    hu) other_word=$(grep -v '^\.\\"' "$path" | grep -oiE '\bmapp[a-zé]*' | sort -u) ;;
+  esac
+  [ -z "$other_word" ] || fail "$page: says '$other_word' for a folder"
+
+  # Every example block of the examples is indented.
+  local unindented
+  unindented=$(awk '
+    /^\.SH/ { examples = ($0 ~ /EXAMPLES|PÉLDÁK/) }
+    /^\.RS/ { depth++ } /^\.RE/ { depth-- }
+    examples && /^\.EX/ && depth <= 0 { print NR }
+  ' "$path" | paste -sd ' ')
+  [ -z "$unindented" ] || fail "$page: example blocks without .RS at lines $unindented"
 
   # The name line as apropos reads it.
   grep -q "^$program \\\\- " "$path" || fail "$page: the name line does not start with '$program \\- '"
@@ -406,7 +428,96 @@ check_commands() {
   fi
 }
 
+# The claims of the pages that no example shows, each run against the programs without a
+# terminal in a folder of its own: the exit status and what standard output must hold.
+claim_folder=$work/claim
+claim() {
+  local what=$1 expected_status=$2 expected_output=$3 status
+  shift 3
+  (cd "$claim_folder" && setsid -w "$@" </dev/null >output.bin 2>errors.txt)
+  status=$?
+  [ "$status" = "$expected_status" ] ||
+    fail "the pages say $what, but the run ended with $status: $(head -c 300 "$claim_folder/output.bin")"
+  [ -z "$expected_output" ] || grep -qaE -e "$expected_output" "$claim_folder/output.bin" ||
+    fail "the pages say $what, but the program printed: $(head -c 300 "$claim_folder/output.bin")"
+}
+new_claim_folder() { rm -rf "$claim_folder" && mkdir "$claim_folder"; }
+competitor() { printf '%s\r\n' "$@" >>"$claim_folder/triatlon.be"; }
+
+check_claims() {
+  local cr=$'\r'
+  new_claim_folder
+  claim "that the run-time report ends with CR LF" 2 "^Runtime error 002 at 0001:[0-9A-F]{4}\.$cr\$" \
+    "$triathlon_program"
+  for option in --help --version; do
+    claim "that $option must be the only argument" 64 "" "$triathlon_program" "$option" "$option"
+    claim "that $option must be the only argument" 64 "" "$ninepins_program" "$option" "$option"
+  done
+
+  # Hexadecimal times are 32-bit two's complement values: $80000000 and $FFFFFFFF are negative.
+  local time status
+  for time in '$80000000:201' '$FFFFFFFF:201' '$7FFFFFFF:201' '$100000000:106'; do
+    new_claim_folder
+    competitor A "${time%%:*}" 1 1
+    claim "that the time ${time%%:*} gives ${time#*:}" "${time#*:}" "" "$triathlon_program"
+  done
+  # A tab ends a time as a space does.
+  new_claim_folder
+  competitor A $'1500\t9' 3900 2700
+  claim "that a tab ends a time" 0 "^1\. helyezett: A$" "$triathlon_program"
+
+  # A blank line between two competitors is an empty name, and the times slide.
+  new_claim_folder
+  competitor A 1500 3900 2700 "" B 1380 4100 2500
+  claim "that a blank line between competitors gives 106" 106 "" "$triathlon_program"
+
+  # Ties: 7200, 7200 and 7000 seconds for A, B and C rank C, B, A.
+  new_claim_folder
+  competitor A 2400 2400 2400 B 2400 2400 2400 C 2000 2500 2500
+  claim "that equal totals of A and B behind C rank C, B, A" 0 "^3\. helyezett: A$" "$triathlon_program"
+  grep -qx '2\. helyezett: B' "$claim_folder/output.bin" ||
+    fail "the pages say that A, B, C with 7200, 7200, 7000 seconds rank C, B, A"
+
+  # A run that stops before writing leaves the result files as they were.
+  new_claim_folder
+  for name in 1 2 3 4 5 6 7 8 9 10 11; do competitor "$name" 1 1 1; done
+  printf 'an earlier run\r\n' >"$claim_folder/triatlon.ki"
+  cp "$claim_folder/triatlon.ki" "$claim_folder/reszer.ki"
+  claim "that eleven competitors give 201" 201 "" "$triathlon_program"
+  for file in triatlon.ki reszer.ki; do
+    [ "$(cat "$claim_folder/$file")" = "an earlier run"$'\r' ] ||
+      fail "the pages say that a run that stops before writing leaves $file as it was"
+  done
+
+  # A result file that is a symbolic link into a folder that does not exist: failure 2.
+  new_claim_folder
+  competitor A 1500 3900 2700
+  ln -s missing/triatlon.ki "$claim_folder/triatlon.ki"
+  claim "that a result file linked into a missing folder gives 2" 2 "" "$triathlon_program"
+
+  # An unlisted status below 100 is the system's error number: ETXTBSY (26) for a result file
+  # that is a running program.
+  new_claim_folder
+  competitor A 1500 3900 2700
+  cp "$(command -v sleep)" "$claim_folder/triatlon.ki"
+  "$claim_folder/triatlon.ki" 30 &
+  local running=$!
+  sleep 0.2
+  claim "that a running program as triatlon.ki gives 26 (ETXTBSY)" 26 "" "$triathlon_program"
+  kill "$running" 2>/dev/null
+  wait "$running" 2>/dev/null
+
+  # A code page 852 name that is valid UTF-8: XÍÉ (58 D6 90) is shown as X and U+FFFD.
+  new_claim_folder
+  competitor $'X\xD6\x90' 1500 3900 2700
+  claim "that XÍÉ in code page 852 shows as X and U+FFFD" 0 $'^1\\. helyezett: X\xEF\xBF\xBD$' \
+    env LC_ALL=C.UTF-8 "$triathlon_program"
+  printf 'X\xD6\x90   02:15:00\r\n' | cmp -s - "$claim_folder/triatlon.ki" ||
+    fail "the pages say that a misread name's bytes go to the result files as they were"
+}
+
 if [ -n "$triathlon_program" ] && [ -n "$ninepins_program" ]; then
+  check_claims
   for page in triathlon.1 hu/triathlon.1 ninepins.1 hu/ninepins.1; do
     program=${page#hu/}
     program=${program%.1}
