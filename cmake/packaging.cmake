@@ -53,7 +53,6 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         PATTERN ".git*" EXCLUDE)
 
-
 # --- Debian package -----------------------------------------------------------------------------
 
 set(SPORTRESULTS_PACKAGE_MAINTAINER
@@ -80,7 +79,8 @@ ninepins evaluates one game of nine-pins, five players over four rounds:
 fault points, pins knocked down, the best result, eliminations and the
 throws that knocked down all nine pins.")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package installs under /usr, the source archive not (cmake/cpack_generator.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generator.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SPORTRESULTS_PACKAGE_MAINTAINER}")
