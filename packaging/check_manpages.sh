@@ -501,8 +501,12 @@ check_claims() {
   competitor A 1500 3900 2700
   cp "$(command -v sleep)" "$claim_folder/triatlon.ki"
   "$claim_folder/triatlon.ki" 30 &
-  local running=$!
-  sleep 0.2
+  local running=$! tries
+  # The file is busy once the program runs from it, not before.
+  for ((tries = 0; tries < 100; tries++)); do
+    [ "$(readlink "/proc/$running/exe" 2>/dev/null)" = "$claim_folder/triatlon.ki" ] && break
+    sleep 0.05
+  done
   claim "that a running program as triatlon.ki gives 26 (ETXTBSY)" 26 "" "$triathlon_program"
   kill "$running" 2>/dev/null
   wait "$running" 2>/dev/null
