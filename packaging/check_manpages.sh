@@ -20,7 +20,8 @@
 # run as well, without a terminal: the report's CR LF, options that must stand alone, hexadecimal
 # times as 32-bit values, a tab after a time, a blank line between competitors, the order of
 # ties, result files kept by a run that stops early, a result file linked into a missing folder,
-# a system error number as the status, and a code page 852 name misread as UTF-8.
+# a system error number as the status, a code page 852 name misread as UTF-8, and the character
+# set of a multibyte locale and of a locale name without a codeset.
 #
 # Exit status 0 when all is well, 1 on a finding, 77 when a tool is missing (1 under CI).
 set -uo pipefail
@@ -510,6 +511,21 @@ check_claims() {
   claim "that a running program as triatlon.ki gives 26 (ETXTBSY)" 26 "" "$triathlon_program"
   kill "$running" 2>/dev/null
   wait "$running" 2>/dev/null
+
+  # A multibyte set other than UTF-8 shows every accented letter as "?"; a locale name without a
+  # codeset that is not installed gets UTF-8.
+  new_claim_folder
+  cp "$source_dir/examples/triathlon/triatlon.be" "$claim_folder/"
+  local locale_name
+  for locale_name in ja_JP.EUC-JP zh_CN.GB18030; do
+    claim "that $locale_name shows accented letters as ?" 0 '^1\. helyezett: Versenyz\? B$' \
+      env LC_ALL="$locale_name" "$triathlon_program"
+  done
+  locale_name=xx_YY
+  if ! locale -a 2>/dev/null | grep -qx "$locale_name"; then
+    claim "that a locale name without a codeset that is not installed gets UTF-8" 0 \
+      '^1\. helyezett: Versenyző B$' env LC_ALL="$locale_name" "$triathlon_program"
+  fi
 
   # A code page 852 name that is valid UTF-8: XÍÉ (58 D6 90) is shown as X and U+FFFD.
   new_claim_folder
