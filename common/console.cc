@@ -11,7 +11,9 @@
 #include "common/key_decoder.h"
 #include "common/line_editor.h"
 #include "common/screen_model.h"
+#include "common/line_renderer.h"
 #include "common/screen_renderer.h"
+#include "common/terminal_renderer.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ int terminalFd = -1;
 bool shownThisStatement = false;
 DisplayCharset charset;
 ScreenModel model;
-ScreenRenderer renderer;
+TerminalRenderer terminalRenderer;
+LineRenderer lineRenderer;
 LineEditor editor;
 
 void toTerminal(const unsigned char* bytes, std::size_t count) {
@@ -36,8 +39,23 @@ void toStandardOutput(const unsigned char* bytes, std::size_t count) {
   host::writeAll(host::StandardOutput, bytes, count);
 }
 
+// Runs `action` on the renderer of the mode: the terminal's, or that of plain lines.
+template <typename Action>
+void withRenderer(Action action) {
+  if (mode == ConsoleMode::Terminal)
+    action(terminalRenderer);
+  else
+    action(lineRenderer);
+}
+
+void flushScreen() {
+  withRenderer([](ScreenRenderer auto& renderer) { renderer.flush(); });
+}
+
 void show(const unsigned char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) renderer.put(bytes[i]);
+  withRenderer([=](ScreenRenderer auto& renderer) {
+    for (std::size_t i = 0; i < count; ++i) renderer.put(bytes[i]);
+  });
 }
 
 [[noreturn]] void stopWithoutReport() {
@@ -50,7 +68,7 @@ bool pressKey(unsigned char key) {
   LineEditor::Echo echo;
   bool ended = editor.press(key, echo);
   show(echo.bytes.data(), echo.count);
-  renderer.flush();
+  flushScreen();
   if (host::breakPending()) console::stopOnBreak();
   return ended;
 }
@@ -105,23 +123,22 @@ namespace console {
 
 void showBytes(const unsigned char* bytes, std::size_t count) {
   if (mode == ConsoleMode::Off || count == 0) return;
-  renderer.putText(bytes, count);
+  withRenderer([=](ScreenRenderer auto& renderer) { renderer.putText(bytes, count); });
   shownThisStatement = true;
 }
 
 void finishStatement() {
-  // Most statements show nothing: with nothing held there is nothing to send or to test.
-  if (!shownThisStatement && !renderer.holdsBytes()) return;
-  if (mode == ConsoleMode::Off) return;
-  renderer.flush();
-  bool shown = shownThisStatement;
+  // A statement that wrote only to files has nothing to send, and leaves a break to the next
+  // statement that shows something.
+  if (mode == ConsoleMode::Off || !shownThisStatement) return;
   shownThisStatement = false;
-  if (shown && host::breakPending()) stopOnBreak();
+  flushScreen();
+  if (host::breakPending()) stopOnBreak();
 }
 
 void shutDown() {
   if (mode == ConsoleMode::Off) return;
-  renderer.flush();
+  flushScreen();
   const bool onTerminal = mode == ConsoleMode::Terminal;
   mode = ConsoleMode::Off;
   host::restoreModes();
@@ -143,12 +160,12 @@ void start(std::string_view overflowReport, int overflowStatus) {
     int rows = 0;
     host::readSize(terminalFd, columns, rows);
     model.reset(columns, rows);
-    renderer.start(model, charset, OutputForm::Terminal, toTerminal);
+    terminalRenderer.start(model, charset, toTerminal);
     mode = ConsoleMode::Terminal;
   } else {
     host::closeTerminal(terminalFd);
     terminalFd = -1;
-    renderer.start(model, charset, OutputForm::Lines, toStandardOutput);
+    lineRenderer.start(charset, toStandardOutput);
     mode = ConsoleMode::Lines;
   }
   shownThisStatement = false;
@@ -166,14 +183,14 @@ void stopOnBreak() {
 
 void clearScreen() {
   if (mode == ConsoleMode::Off || mode == ConsoleMode::Lines) return;
-  renderer.clear();
+  terminalRenderer.clear();
   shownThisStatement = true;
   console::finishStatement();
 }
 
 void waitForEnter() {
   if (mode == ConsoleMode::Off || pendingFailure != 0) return;
-  renderer.flush();
+  flushScreen();
   switch (mode) {
     case ConsoleMode::Terminal:
       readTerminalLine();

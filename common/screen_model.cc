@@ -5,7 +5,6 @@
 void ScreenModel::reset(int columns, int rows) {
   columns_ = std::clamp(columns, 1, MaxColumns);
   rows_ = std::clamp(rows, 1, MaxRows);
-  bells_ = 0;
   clear();
   row_ = rows_ - 1;
 }
@@ -40,7 +39,6 @@ void ScreenModel::holdCursorRow(int end) {
 ScreenEffect ScreenModel::put(unsigned char byte) {
   switch (byte) {
     case 7:
-      ++bells_;
       return ScreenEffect::Bell;
     case 8:
       if (column_ == 0) return ScreenEffect::Stayed;
@@ -87,19 +85,4 @@ GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
   lineFeed();
   placement.wrapped = true;
   return placement;
-}
-
-std::size_t ScreenModel::putPlainRun(const unsigned char* bytes, std::size_t count) {
-  if (wideShown_) return 0;
-  const std::size_t room = static_cast<std::size_t>(columns_ - 1 - column_);
-  const std::size_t most = count < room ? count : room;
-  holdCursorRow(column_);
-  ScreenCell* cells = &cursorCell(0);
-  std::size_t taken = 0;
-  for (; taken < most && !(bytes[taken] <= '\r' && isControl(bytes[taken])); ++taken)
-    cells[taken] = {ScreenCell::Holds::Byte, bytes[taken]};
-  column_ += static_cast<int>(taken);
-  // The cells just written are held now.
-  if (heldColumns_[row_] < column_) heldColumns_[row_] = static_cast<std::uint16_t>(column_);
-  return taken;
 }
