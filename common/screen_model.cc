@@ -11,7 +11,6 @@ void ScreenModel::reset(int columns, int rows) {
 
 void ScreenModel::clear() {
   std::fill_n(heldColumns_.begin(), rows_, 0);
-  wideShown_ = false;
   column_ = 0;
   row_ = 0;
 }
@@ -27,13 +26,6 @@ void ScreenModel::lineFeed() {
     std::copy_n(screen + (row + 1) * columns_, heldColumns_[row], screen + row * columns_);
   }
   heldColumns_[rows_ - 1] = 0;
-}
-
-void ScreenModel::holdCursorRow(int end) {
-  const int held = heldColumns_[row_];
-  if (end <= held) return;
-  std::fill_n(cells_.begin() + row_ * columns_ + held, end - held, BlankCell);
-  heldColumns_[row_] = static_cast<std::uint16_t>(end);
 }
 
 ScreenEffect ScreenModel::put(unsigned char byte) {
@@ -54,35 +46,4 @@ ScreenEffect ScreenModel::put(unsigned char byte) {
       return putGlyph({ScreenCell::Holds::Byte, byte}, 1).wrapped ? ScreenEffect::GlyphWrap
                                                                   : ScreenEffect::Glyph;
   }
-}
-
-GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
-  GlyphPlacement placement;
-  if (columns > 1 && column_ + columns > columns_) {
-    column_ = 0;
-    lineFeed();
-    placement.wrappedFirst = true;
-  }
-  // The glyph's cells and the one after it, which the blanking of a wide character may take.
-  holdCursorRow(std::min(column_ + columns + 1, columns_));
-  if (cursorCell(0).holds == ScreenCell::Holds::WideRest) {
-    cursorCell(-1) = BlankCell;
-    placement.blankedBefore = true;
-  }
-  if (cursorCell(columns - 1).holds == ScreenCell::Holds::WideCharacter) {
-    cursorCell(columns) = BlankCell;
-    placement.blankedAfter = true;
-  }
-  if (columns > 1) {
-    wideShown_ = true;
-    glyph.holds = ScreenCell::Holds::WideCharacter;
-    cursorCell(1) = {ScreenCell::Holds::WideRest, 0};
-  }
-  cursorCell(0) = glyph;
-  column_ += columns;
-  if (column_ < columns_) return placement;
-  column_ = 0;
-  lineFeed();
-  placement.wrapped = true;
-  return placement;
 }

@@ -4,6 +4,7 @@
 // UTF-8 texts, the cursor, changed by the screen rules. Pure state; the renderer
 // mirrors it on a terminal.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,8 @@ enum class ScreenEffect : std::uint8_t {
 
 // What one cell shows. A wide character fills two cells: its own and the one after it.
 struct ScreenCell {
+
+
   enum class Holds : std::uint8_t {
     Byte,           // the glyph of a code page 852 byte
     Character,      // a character of a UTF-8 text, one column wide
@@ -62,6 +65,7 @@ class ScreenModel {
   // Puts a glyph of 1 or 2 columns (at most the screen's width) at the cursor and moves the
   // cursor past it, as a terminal does: a wide glyph that would start in the last column goes to
   // the next row first, and a wide character that the glyph covers in part is blanked whole.
+  // Inline: the renderer places every glyph through it, one byte at a time.
   GlyphPlacement putGlyph(ScreenCell glyph, int columns);
   // Every cell blank, the cursor at the top left.
   void clear();
@@ -92,9 +96,49 @@ class ScreenModel {
   int rows_ = 0;
   int column_ = 0;
   int row_ = 0;
-  bool wideShown_ = false;  // a wide character was placed since the screen was last cleared
   // A row keeps its cells from column 0 up to the last one written; those after are blank.
   // Clearing the screen or placing it at start touches no cell, and writing a line blanks none.
   std::array<std::uint16_t, MaxRows> heldColumns_{};
   std::array<ScreenCell, MaxColumns * MaxRows> cells_{};
 };
+
+inline void ScreenModel::holdCursorRow(int end) {
+  const int held = heldColumns_[row_];
+  if (end <= held) return;
+  std::fill_n(cells_.begin() + row_ * columns_ + held, end - held, BlankCell);
+  heldColumns_[row_] = static_cast<std::uint16_t>(end);
+}
+
+inline GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
+  GlyphPlacement placement;
+  if (columns > 1 && column_ + columns > columns_) {
+    column_ = 0;
+    lineFeed();
+    placement.wrappedFirst = true;
+  }
+  // The cells before the cursor blank; those from it on are written now, or are held already.
+  holdCursorRow(column_);
+  const int held = heldColumns_[row_];
+  // Only a held cell can hold half of a wide character, and both halves are held together.
+  if (column_ < held && cursorCell(0).holds == ScreenCell::Holds::WideRest) {
+    cursorCell(-1) = BlankCell;
+    placement.blankedBefore = true;
+  }
+  if (column_ + columns - 1 < held &&
+      cursorCell(columns - 1).holds == ScreenCell::Holds::WideCharacter) {
+    cursorCell(columns) = BlankCell;
+    placement.blankedAfter = true;
+  }
+  if (columns > 1) {
+    glyph.holds = ScreenCell::Holds::WideCharacter;
+    cursorCell(1) = {ScreenCell::Holds::WideRest, 0};
+  }
+  cursorCell(0) = glyph;
+  column_ += columns;
+  if (held < column_) heldColumns_[row_] = static_cast<std::uint16_t>(column_);
+  if (column_ < columns_) return placement;
+  column_ = 0;
+  lineFeed();
+  placement.wrapped = true;
+  return placement;
+}

@@ -28,17 +28,16 @@ void TerminalRenderer::appendColumn(int column) {
   frame_.append(sequence, length);
 }
 
-void TerminalRenderer::placeGlyph(const GlyphPlacement& placement, const unsigned char* bytes,
-                                  std::size_t count) {
+inline void TerminalRenderer::placeGlyph(GlyphPlacement placement, const GlyphForm& form) {
   if (placement.wrappedFirst) frame_.append("\r\n");
   // The blank goes on the left half, so that no terminal keeps that half's character.
   if (placement.blankedBefore) frame_.append("\b ");
-  frame_.append(bytes, count);
+  frame_.append(form);
   blankAfterHeld_ = placement.blankedAfter;
   wrapHeld_ = placement.wrapped;
 }
 
-void TerminalRenderer::releaseHeld() {
+inline void TerminalRenderer::releaseHeld() {
   if (blankAfterHeld_) {
     frame_.append(" ");
     appendColumn(model_->cursorColumn());
@@ -49,16 +48,19 @@ void TerminalRenderer::releaseHeld() {
   wrapHeld_ = false;
 }
 
-void TerminalRenderer::put(unsigned char byte) {
+inline void TerminalRenderer::putByte(unsigned char byte) {
   if (ScreenModel::isControl(byte)) {
     // Output processing is off, so each control means on the terminal what it means to the
     // model (a line feed keeps the column); a backspace in column 0 has nothing to move.
     if (model_->put(byte) != ScreenEffect::Stayed) frame_.append(&byte, 1);
     return;
   }
-  const GlyphForm& form = (*forms_)[byte];
-  placeGlyph(model_->putGlyph({ScreenCell::Holds::Byte, byte}, 1), form.bytes.data(), form.count);
+  placeGlyph(model_->putGlyph({ScreenCell::Holds::Byte, byte}, 1), (*forms_)[byte]);
   releaseHeld();
+}
+
+void TerminalRenderer::put(unsigned char byte) {
+  putByte(byte);
 }
 
 void TerminalRenderer::putText(const unsigned char* bytes, std::size_t count) {
@@ -66,7 +68,7 @@ void TerminalRenderer::putText(const unsigned char* bytes, std::size_t count) {
     putUtf8Text(bytes, count);
     return;
   }
-  for (std::size_t index = 0; index < count; ++index) put(bytes[index]);
+  for (std::size_t index = 0; index < count; ++index) putByte(bytes[index]);
 }
 
 void TerminalRenderer::putUtf8Text(const unsigned char* bytes, std::size_t count) {
@@ -87,7 +89,7 @@ void TerminalRenderer::putUtf8Text(const unsigned char* bytes, std::size_t count
     }
     releaseHeld();
     const ScreenCell cell{ScreenCell::Holds::Character, glyph.shown};
-    placeGlyph(model_->putGlyph(cell, glyph.columns), glyph.bytes.data(), glyph.count);
+    placeGlyph(model_->putGlyph(cell, glyph.columns), GlyphForm{glyph.bytes, static_cast<std::uint32_t>(glyph.count)});
     joinable = true;
   }
   releaseHeld();

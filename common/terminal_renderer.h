@@ -21,11 +21,13 @@ class TerminalRenderer {
   void flush();
 
  private:
+  // `put`, inline in the loop over a text's bytes: a call per byte would cost a third of it.
+  void putByte(unsigned char byte);
   void putUtf8Text(const unsigned char* bytes, std::size_t count);
   // A glyph the model has placed: the terminal bytes for it and for what it did around it. What
   // follows the glyph on the terminal is held until `releaseHeld`, so that zero-width characters
   // after it reach the terminal right behind it.
-  void placeGlyph(const GlyphPlacement& placement, const unsigned char* bytes, std::size_t count);
+  void placeGlyph(GlyphPlacement placement, const GlyphForm& form);
   void releaseHeld();
   void appendColumn(int column);
 
