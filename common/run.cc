@@ -89,6 +89,7 @@ void startProgram() {
 }
 
 void endStatement(SourcePlace where) {
+  // Most statements write nothing: they cost this test and the failure's.
   if (textWrittenThisStatement) {
     textWrittenThisStatement = false;
     handOverDeviceOutput();

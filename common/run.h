@@ -1,7 +1,7 @@
 #pragma once
 
-// A program's run: its start, the failure test after each statement, the stop with a run-time
-// report, and its end. The report names the failing statement: the segment is the number of its
+// A program's run: its start, the end of each statement with its failure test, the stop with a
+// run-time report, and its end. The report names the failing statement: the segment is the number of its
 // source file in the program's `sourceUnits`, the offset its line, both as four upper-case
 // hexadecimal digits.
 
@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "common/file_statement.h"
 #include "common/real.h"
 
 // The running program's source files, by base name, in segment order (0000 first). Each program
@@ -33,14 +32,10 @@ struct SourcePlace {
 // pending; nothing is shown.
 void startProgram();
 
-// Ends a statement that wrote text (its screen output is shown, a character device given its
-// bytes, a pending break acted on), then stops the run with the report if a failure is pending.
-void endStatement(SourcePlace where);
-
-// After each statement: most write nothing and fail in nothing, and cost only this test then.
-inline void stopOnFailure(SourcePlace where = SourcePlace::here()) {
-  if (textWrittenThisStatement || pendingFailure != 0) endStatement(where);
-}
+// The end of a statement, run after every one: its screen output shown, a character device
+// given its bytes, a pending break acted on; then a pending failure stops the run with the
+// report.
+void endStatement(SourcePlace where = SourcePlace::here());
 
 // Stops the run: screen output shown, terminal given back, the report on standard output, the
 // number as exit code.

@@ -15,7 +15,7 @@
 void runNinepins() {
   startProgram();
   clearScreen();
-  stopOnFailure();
+  endStatement();
   readFirstRound();
   // Round 1 is reported on before the later rounds are read, so a fault in those files leaves
   // this report on the screen.
@@ -26,6 +26,6 @@ void runNinepins() {
   reportEliminations();
   reportNineKnockdowns();
   waitForEnter();
-  stopOnFailure();
+  endStatement();
   endProgram(0);
 }

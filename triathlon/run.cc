@@ -16,7 +16,7 @@
 void runTriathlon() {
   startProgram();
   clearScreen();
-  stopOnFailure();
+  endStatement();
 
   readCompetitors(competitorCount, competitors);
   computeTotals(competitorCount, competitors);
@@ -29,14 +29,14 @@ void runTriathlon() {
   writeTotalTimes(competitorCount, competitors);
   writeText(screen, "A triatlon.ki fileba az idoeredmenyek kiirasa befejezodott.");
   endLine(screen);
-  stopOnFailure();
+  endStatement();
 
   writeDisciplineResults(competitorCount, competitors);
   writeText(screen, "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.");
   endLine(screen);
-  stopOnFailure();
+  endStatement();
 
   waitForEnter();
-  stopOnFailure();
+  endStatement();
   endProgram(0);
 }
