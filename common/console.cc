@@ -4,7 +4,7 @@
 
 #include "common/console.h"
 
-#include "common/console_link.h"
+#include "common/console_device.h"
 #include "common/display_charset.h"
 #include "common/failure.h"
 #include "common/host.h"

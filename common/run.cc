@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "common/console_link.h"
+#include "common/console_device.h"
 #include "common/file_statement.h"
 #include "common/host.h"
 

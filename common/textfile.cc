@@ -8,7 +8,7 @@
 #include <charconv>
 #include <optional>
 
-#include "common/console_link.h"
+#include "common/console_device.h"
 #include "common/failure.h"
 #include "common/file_statement.h"
 #include "common/fixed_format.h"

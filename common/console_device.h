@@ -1,6 +1,7 @@
 #pragma once
 
-// What the text files and the run need of the console. Internal to common/.
+// The console as a device: what the text file `screen` and the run need of it (its start and
+// end, the screen bytes of a statement, the break). Internal to common/.
 
 #include <cstddef>
 #include <string_view>
