@@ -58,9 +58,12 @@ void show(const unsigned char* bytes, std::size_t count) {
   });
 }
 
+// What the run gave to end it.
+console::EndOfRun endRun = nullptr;
+
+// The run ends: the terminal given back, exit status 255.
 [[noreturn]] void stopWithoutReport() {
-  console::shutDown();
-  host::endProcess(255);
+  endRun(255);
 }
 
 // One key on the keyboard line: its echo reaches the terminal in one write. True on Enter.
@@ -149,7 +152,8 @@ void shutDown() {
   terminalFd = -1;
 }
 
-void start(std::string_view overflowReport, int overflowStatus) {
+void start(std::string_view overflowReport, int overflowStatus, EndOfRun endOfRun) {
+  endRun = endOfRun;
   host::openStandardDescriptors();
   charset.useEnvironment();
   // Handlers first: a stop signal that comes once the modes are changed finds them.

@@ -4,15 +4,20 @@
 // end, the screen bytes of a statement, the break). Internal to common/.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace console {
+
+// How the run ends the process when the console must stop it (a break, a hung-up terminal): the
+// terminal given back, then the exit status. It does not return.
+typedef void (*EndOfRun)(std::uint8_t exitCode) __attribute__((noreturn));
 
 // Start-up of the run: standard handles made safe, the display's character set taken from the
 // locale, the signal handlers installed (see host::installSignalHandlers for the two overflow
 // arguments), then the controlling terminal put in the run's modes, or lines on standard output
 // without one. Nothing is shown.
-void start(std::string_view overflowReport, int overflowStatus);
+void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun);
 
 // One text written to `screen`, whole; shown by the screen rules, as UTF-8 when it is UTF-8 text.
 void showBytes(const unsigned char* bytes, std::size_t count);
@@ -23,7 +28,8 @@ void finishStatement();
 // stop signals, since the process ends right after. Idempotent. (The stop signals' handlers
 // restore the terminal by themselves.)
 void shutDown();
-// Stops without a report: "^C" and a line end on the screen, type-ahead discarded, exit 255.
+// Stops without a report: "^C" and a line end on the screen, type-ahead discarded; the run ends
+// with 255.
 [[noreturn]] void stopOnBreak();
 
 }  // namespace console

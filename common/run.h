@@ -2,7 +2,7 @@
 
 // A program's run: its start, the end of each statement with its failure test, the stop with a
 // run-time report, and its end. The report names the failing statement: the segment is the number of its
-// source file in the program's `sourceUnits`, the offset its line, both as four upper-case
+// source file in the program's list (see startProgram), the offset its line, both as four upper-case
 // hexadecimal digits.
 
 #include <cstdint>
@@ -12,10 +12,6 @@
 
 #include "common/failure.h"
 #include "common/real.h"
-
-// The running program's source files, by base name, in segment order (0000 first). Each program
-// (and each test executable) defines it; a file that is not listed reports segment FFFF.
-extern const std::span<const std::string_view> sourceUnits;
 
 // Where a statement stands in the program's source. Left out as an argument, it is the caller's
 // file and line (the builtins serve both g++ and clang, which lacks std::source_location here).
@@ -29,8 +25,10 @@ struct SourcePlace {
 };
 
 // Program start-up: console set up, `screen` open, failure handlers installed, no failure
-// pending; nothing is shown.
-void startProgram();
+// pending; nothing is shown. `units` are the running program's source files, by base name, in
+// segment order (0000 first); a file that is not listed reports segment FFFF. They must stay for
+// the whole run.
+void startProgram(std::span<const std::string_view> units);
 
 // The end of a statement, run after every one: its screen output shown, a character device
 // given its bytes, a pending break acted on; then a pending failure stops the run with the

@@ -105,8 +105,6 @@ void expectDisciplineResults(std::uint8_t count, const CompetitorTable& ranked) 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   scratch();
-  // The fake terminal shows UTF-8, whatever locale the fuzzing runs in.
-  ::setenv("LC_ALL", "C.UTF-8", 1);
   return 0;
 }
 

@@ -11,9 +11,10 @@
 #include "ninepins/pin_totals.h"
 #include "ninepins/round_files.h"
 #include "ninepins/score_table.h"
+#include "ninepins/source_units.h"
 
 void runNinepins() {
-  startProgram();
+  startProgram(sourceUnits);
   clearScreen();
   endStatement();
   readFirstRound();

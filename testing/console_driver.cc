@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     return 64;
   }
 
-  startProgram();
+  startProgram(sourceUnits);
   clearScreen();
   endStatement();
   chosen->perform();

@@ -10,11 +10,12 @@
 #include "triathlon/podium.h"
 #include "triathlon/ranking.h"
 #include "triathlon/roster.h"
+#include "triathlon/source_units.h"
 #include "triathlon/speeds.h"
 #include "triathlon/total_times.h"
 
 void runTriathlon() {
-  startProgram();
+  startProgram(sourceUnits);
   clearScreen();
   endStatement();
 
