@@ -1,6 +1,7 @@
 #include "triathlon/roster.h"
 
 #include "common/run.h"
+#include "common/textfile.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ bool holdsOnlyBlanks(const Text& line) {
   return true;
 }
 
-}  // namespace
-
+// The records of a file open for reading; the file is left open.
 void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable& table) {
   std::uint8_t position = 1;
   while (position <= MaxCompetitors) {
@@ -53,6 +53,8 @@ void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable&
     if (!onlyBlanksLeft) stopWithError(failure::RangeCheck);
   }
 }
+
+}  // namespace
 
 void readCompetitors(std::uint8_t& count, CompetitorTable& table) {
   TextFile file;
