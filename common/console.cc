@@ -59,11 +59,11 @@ void show(const unsigned char* bytes, std::size_t count) {
 }
 
 // What the run gave to end it.
-console::EndOfRun endRun = nullptr;
+console::EndOfRun runEnd = nullptr;
 
 // The run ends: the terminal given back, exit status 255.
 [[noreturn]] void stopWithoutReport() {
-  endRun(255);
+  runEnd(255);
 }
 
 // One key on the keyboard line: its echo reaches the terminal in one write. True on Enter.
@@ -152,8 +152,8 @@ void shutDown() {
   terminalFd = -1;
 }
 
-void start(std::string_view overflowReport, int overflowStatus, EndOfRun endOfRun) {
-  endRun = endOfRun;
+void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun) {
+  runEnd = endRun;
   host::openStandardDescriptors();
   charset.useEnvironment();
   // Handlers first: a stop signal that comes once the modes are changed finds them.

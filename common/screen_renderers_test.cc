@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/cp852.h"
@@ -282,12 +284,17 @@ std::string utf8Of(char32_t character) {
   return {reinterpret_cast<const char*>(bytes), encodeUtf8(character, bytes)};
 }
 
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string all;
+  for (const std::string_view part : parts) all += part;
+  return all;
+}
+
 TEST(ScreenRenderer, EveryControlByteInEveryKindOfText) {
-  std::vector<unsigned char> controls;
-  for (int byte = 0; byte < 32; ++byte) controls.push_back(static_cast<unsigned char>(byte));
-  controls.push_back(127);
-  const std::string oGlyph = "\xC5\x91";  // code page 852 8B, not UTF-8 text
-  for (const unsigned char control : controls) {
+  const std::string_view oGlyph = "\xC5\x91";  // code page 852 8B, not UTF-8 text
+  // 0 to 31, then 127.
+  for (int code = 0; code <= 32; ++code) {
+    const auto control = static_cast<unsigned char>(code == 32 ? 127 : code);
     const std::string glyph = utf8Of(cp852::glyphOf(control));
     std::string onTerminal = glyph;
     std::string inLines = glyph;
@@ -308,10 +315,12 @@ TEST(ScreenRenderer, EveryControlByteInEveryKindOfText) {
       std::string onTerminal;
       std::string inLines;
     } cases[] = {
-        {"ASCII", "a" + byte + "b", "a" + onTerminal + "b", "a" + inLines + "b"},
-        {"code page 852", "a" + byte + "\x8b", "a" + onTerminal + oGlyph, "a" + inLines + oGlyph},
-        {"UTF-8", "\xC3\xA1" + byte + "b", "\xC3\xA1" + replacement + "b",
-         "\xC3\xA1" + replacement + "b"},
+        {"ASCII", joined({"a", byte, "b"}), joined({"a", onTerminal, "b"}),
+         joined({"a", inLines, "b"})},
+        {"code page 852", joined({"a", byte, "\x8b"}), joined({"a", onTerminal, oGlyph}),
+         joined({"a", inLines, oGlyph})},
+        {"UTF-8", joined({"\xC3\xA1", byte, "b"}), joined({"\xC3\xA1", replacement, "b"}),
+         joined({"\xC3\xA1", replacement, "b"})},
     };
     for (const auto& c : cases) {
       startOn(80, 25, OutputForm::Terminal);
