@@ -59,11 +59,12 @@ void show(const unsigned char* bytes, std::size_t count) {
 }
 
 // What the run gave to end it.
-console::EndOfRun runEnd = nullptr;
+console::EndOfRun endTheRun = nullptr;
 
 // The run ends: the terminal given back, exit status 255.
 [[noreturn]] void stopWithoutReport() {
-  runEnd(255);
+  endTheRun(255);
+  __builtin_unreachable();  // the run's end does not return
 }
 
 // One key on the keyboard line: its echo reaches the terminal in one write. True on Enter.
@@ -153,7 +154,7 @@ void shutDown() {
 }
 
 void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun) {
-  runEnd = endRun;
+  endTheRun = endRun;
   host::openStandardDescriptors();
   charset.useEnvironment();
   // Handlers first: a stop signal that comes once the modes are changed finds them.

@@ -10,8 +10,8 @@
 namespace console {
 
 // How the run ends the process when the console must stop it (a break, a hung-up terminal): the
-// terminal given back, then the exit status. It does not return.
-typedef void (*EndOfRun)(std::uint8_t exitCode) __attribute__((noreturn));
+// terminal given back, then the exit status. It must not return.
+using EndOfRun = void (*)(std::uint8_t exitCode);
 
 // Start-up of the run: standard handles made safe, the display's character set taken from the
 // locale, the signal handlers installed (see host::installSignalHandlers for the two overflow

@@ -82,19 +82,13 @@ ReportText reportOf(std::uint16_t number, std::uint16_t segment, std::uint16_t o
 // is not known there, and FFFF:FFFF, a line of no listed source file, names no statement.
 ReportText overflowReport;
 
-// What the console calls to end the run; the attribute's spelling puts "does not return" into
-// the function's type, which both compilers then let the console's pointer take.
-__attribute__((noreturn)) void endRunForConsole(std::uint8_t exitCode) {
-  endProgram(exitCode);
-}
-
 }  // namespace
 
 void startProgram(std::span<const std::string_view> units) {
   programUnits = units;
   pendingFailure = 0;
   overflowReport = reportOf(failure::StackOverflow, UnlistedSegment, UnknownOffset);
-  console::start(overflowReport.view(), failure::StackOverflow, endRunForConsole);
+  console::start(overflowReport.view(), failure::StackOverflow, endProgram);
   startTextFiles();
 }
 
