@@ -10,8 +10,8 @@
 #include "common/host.h"
 #include "common/key_decoder.h"
 #include "common/line_editor.h"
-#include "common/screen_model.h"
 #include "common/line_renderer.h"
+#include "common/screen_model.h"
 #include "common/screen_renderer.h"
 #include "common/terminal_renderer.h"
 

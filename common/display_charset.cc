@@ -125,8 +125,9 @@ bool DisplayCharset::useEightBit(const char* codeset) {
 
 void DisplayCharset::useEnvironment() {
   useUtf8();
-  CodesetChoice choice = chooseCodeset(host::localeVariable("LC_ALL"),
-                                       host::localeVariable("LC_CTYPE"), host::localeVariable("LANG"));
+  CodesetChoice choice =
+      chooseCodeset(host::localeVariable("LC_ALL"), host::localeVariable("LC_CTYPE"),
+                    host::localeVariable("LANG"));
   if (choice.source == CodesetSource::Utf8) return;
   if (choice.source == CodesetSource::Named && useEightBit(choice.name.data())) return;
   // Only an unusual locale name costs loading the locale: the C library names its codeset.

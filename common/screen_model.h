@@ -22,8 +22,6 @@ enum class ScreenEffect : std::uint8_t {
 
 // What one cell shows. A wide character fills two cells: its own and the one after it.
 struct ScreenCell {
-
-
   enum class Holds : std::uint8_t {
     Byte,           // the glyph of a code page 852 byte
     Character,      // a character of a UTF-8 text, one column wide

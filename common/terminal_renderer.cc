@@ -89,7 +89,8 @@ void TerminalRenderer::putUtf8Text(const unsigned char* bytes, std::size_t count
     }
     releaseHeld();
     const ScreenCell cell{ScreenCell::Holds::Character, glyph.shown};
-    placeGlyph(model_->putGlyph(cell, glyph.columns), GlyphForm{glyph.bytes, static_cast<std::uint32_t>(glyph.count)});
+    placeGlyph(model_->putGlyph(cell, glyph.columns),
+               GlyphForm{glyph.bytes, static_cast<std::uint32_t>(glyph.count)});
     joinable = true;
   }
   releaseHeld();

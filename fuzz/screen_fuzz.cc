@@ -193,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (index == clearAt) renderer.clear();
     const std::string text = nextText(data, size);
     if (!emulatorAgrees(text, charset, columns)) continue;
-    if (!utf8::isUtf8Text(text)) bellsWritten += static_cast<int>(std::count(text.begin(), text.end(), '\a'));
+    if (!utf8::isUtf8Text(text))
+      bellsWritten += static_cast<int>(std::count(text.begin(), text.end(), '\a'));
     renderer.putText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     FUZZ_CHECK(model.cursorColumn() >= 0 && model.cursorColumn() < columns);
     FUZZ_CHECK(model.cursorRow() >= 0 && model.cursorRow() < rows);

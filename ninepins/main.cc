@@ -1,6 +1,6 @@
 #include "common/arguments.h"
-#include "ninepins/usage.h"
 #include "ninepins/run.h"
+#include "ninepins/usage.h"
 
 int main(int argc, char** argv) {
   answerCommandLine(argc, argv, programUsage);

@@ -1,6 +1,6 @@
 #include "common/arguments.h"
-#include "triathlon/usage.h"
 #include "triathlon/run.h"
+#include "triathlon/usage.h"
 
 int main(int argc, char** argv) {
   answerCommandLine(argc, argv, programUsage);
