@@ -29,6 +29,7 @@ class ScreenFrame {
     assert(used_ + count <= Capacity);
     unsigned char* out = bytes_.data() + used_;
     used_ += count;
+    // A loop: the counts are a few bytes, and memcpy of a count not known here is a call.
     for (std::size_t index = 0; index < count; ++index) out[index] = bytes[index];
   }
   void append(std::string_view text) {
