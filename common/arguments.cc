@@ -61,25 +61,26 @@ class LineWriter {
 // Writes the answer to standard output and ends the process: 0, or EX_IOERR when standard
 // output did not take it all (closed, or a full disk), so that a script is not told it got the
 // text.
-[[noreturn]] void answer(std::string_view first, std::string_view second = {}) {
+[[noreturn]] void answer(std::string_view name, std::string_view first,
+                         std::string_view second = {}) {
   LineWriter out(host::StandardOutput);
   out.put(first);
   out.put(second);
   if (out.finish()) host::endProcess(0);
   LineWriter error(host::StandardError);
-  error.put(programUsage.name);
+  error.put(name);
   error.put(": cannot write to standard output\n");
   error.finish();
   host::endProcess(EX_IOERR);
 }
 
-[[noreturn]] void refuse(std::string_view argument) {
+[[noreturn]] void refuse(std::string_view name, std::string_view argument) {
   LineWriter error(host::StandardError);
-  error.put(programUsage.name);
+  error.put(name);
   error.put(": unexpected argument '");
   error.putQuoted(argument);
   error.put("' (it takes none; see ");
-  error.put(programUsage.name);
+  error.put(name);
   error.put(" --help)\n");
   error.finish();
   host::endProcess(EX_USAGE);
@@ -87,14 +88,14 @@ class LineWriter {
 
 }  // namespace
 
-void answerCommandLine(int argc, const char* const* argv) {
+void answerCommandLine(int argc, const char* const* argv, const ProgramUsage& usage) {
   if (argc <= 1 || argv[1] == nullptr) return;
   const std::string_view first = argv[1];
   const bool alone = argc == 2 || argv[2] == nullptr;
-  if (alone && first == "--help") answer(programUsage.help);
+  if (alone && first == "--help") answer(usage.name, usage.help);
   if (alone && first == "--version")
-    answer(programUsage.name, " (" SPORTRESULTS_PACKAGE ") " SPORTRESULTS_VERSION "\n");
+    answer(usage.name, usage.name, " (" SPORTRESULTS_PACKAGE ") " SPORTRESULTS_VERSION "\n");
   // The first argument that has no place: after --help or --version, the one that follows.
   const bool firstHasPlace = first == "--help" || first == "--version";
-  refuse(firstHasPlace ? std::string_view(argv[2]) : first);
+  refuse(usage.name, firstHasPlace ? std::string_view(argv[2]) : first);
 }

@@ -8,12 +8,12 @@
 
 #include <string_view>
 
-// What the command line tells about a program; each program defines its own.
+// What the command line tells about a program; each program has its own.
 struct ProgramUsage {
   std::string_view name;  // the command's name, as --version and the refusal show it
   std::string_view help;  // the --help text, every line ended by "\n"
 };
-extern const ProgramUsage programUsage;
 
-// Returns only when the command line holds no argument.
-void answerCommandLine(int argc, const char* const* argv);
+// Returns only when the command line holds no argument; `usage` names the program and gives its
+// --help text.
+void answerCommandLine(int argc, const char* const* argv, const ProgramUsage& usage);

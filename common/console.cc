@@ -4,14 +4,16 @@
 
 #include "common/console.h"
 
-#include "common/console_link.h"
+#include "common/console_device.h"
 #include "common/display_charset.h"
 #include "common/failure.h"
 #include "common/host.h"
 #include "common/key_decoder.h"
 #include "common/line_editor.h"
+#include "common/line_renderer.h"
 #include "common/screen_model.h"
 #include "common/screen_renderer.h"
+#include "common/terminal_renderer.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ int terminalFd = -1;
 bool shownThisStatement = false;
 DisplayCharset charset;
 ScreenModel model;
-ScreenRenderer renderer;
+TerminalRenderer terminalRenderer;
+LineRenderer lineRenderer;
 LineEditor editor;
 
 void toTerminal(const unsigned char* bytes, std::size_t count) {
@@ -36,13 +39,32 @@ void toStandardOutput(const unsigned char* bytes, std::size_t count) {
   host::writeAll(host::StandardOutput, bytes, count);
 }
 
-void show(const unsigned char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) renderer.put(bytes[i]);
+// Runs `action` on the renderer of the mode: the terminal's, or that of plain lines.
+template <typename Action>
+void withRenderer(Action action) {
+  if (mode == ConsoleMode::Terminal)
+    action(terminalRenderer);
+  else
+    action(lineRenderer);
 }
 
+void flushScreen() {
+  withRenderer([](ScreenRenderer auto& renderer) { renderer.flush(); });
+}
+
+void show(const unsigned char* bytes, std::size_t count) {
+  withRenderer([=](ScreenRenderer auto& renderer) {
+    for (std::size_t i = 0; i < count; ++i) renderer.put(bytes[i]);
+  });
+}
+
+// What the run gave to end it.
+console::EndOfRun endTheRun = nullptr;
+
+// The run ends: the terminal given back, exit status 255.
 [[noreturn]] void stopWithoutReport() {
-  console::shutDown();
-  host::endProcess(255);
+  endTheRun(255);
+  __builtin_unreachable();  // the run's end does not return
 }
 
 // One key on the keyboard line: its echo reaches the terminal in one write. True on Enter.
@@ -50,7 +72,7 @@ bool pressKey(unsigned char key) {
   LineEditor::Echo echo;
   bool ended = editor.press(key, echo);
   show(echo.bytes.data(), echo.count);
-  renderer.flush();
+  flushScreen();
   if (host::breakPending()) console::stopOnBreak();
   return ended;
 }
@@ -105,23 +127,22 @@ namespace console {
 
 void showBytes(const unsigned char* bytes, std::size_t count) {
   if (mode == ConsoleMode::Off || count == 0) return;
-  renderer.putText(bytes, count);
+  withRenderer([=](ScreenRenderer auto& renderer) { renderer.putText(bytes, count); });
   shownThisStatement = true;
 }
 
 void finishStatement() {
-  // Most statements show nothing: with nothing held there is nothing to send or to test.
-  if (!shownThisStatement && !renderer.holdsBytes()) return;
-  if (mode == ConsoleMode::Off) return;
-  renderer.flush();
-  bool shown = shownThisStatement;
+  // A statement that wrote only to files has nothing to send, and leaves a break to the next
+  // statement that shows something.
+  if (mode == ConsoleMode::Off || !shownThisStatement) return;
   shownThisStatement = false;
-  if (shown && host::breakPending()) stopOnBreak();
+  flushScreen();
+  if (host::breakPending()) stopOnBreak();
 }
 
 void shutDown() {
   if (mode == ConsoleMode::Off) return;
-  renderer.flush();
+  flushScreen();
   const bool onTerminal = mode == ConsoleMode::Terminal;
   mode = ConsoleMode::Off;
   host::restoreModes();
@@ -132,7 +153,8 @@ void shutDown() {
   terminalFd = -1;
 }
 
-void start(std::string_view overflowReport, int overflowStatus) {
+void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun) {
+  endTheRun = endRun;
   host::openStandardDescriptors();
   charset.useEnvironment();
   // Handlers first: a stop signal that comes once the modes are changed finds them.
@@ -143,12 +165,12 @@ void start(std::string_view overflowReport, int overflowStatus) {
     int rows = 0;
     host::readSize(terminalFd, columns, rows);
     model.reset(columns, rows);
-    renderer.start(model, charset, OutputForm::Terminal, toTerminal);
+    terminalRenderer.start(model, charset, toTerminal);
     mode = ConsoleMode::Terminal;
   } else {
     host::closeTerminal(terminalFd);
     terminalFd = -1;
-    renderer.start(model, charset, OutputForm::Lines, toStandardOutput);
+    lineRenderer.start(charset, toStandardOutput);
     mode = ConsoleMode::Lines;
   }
   shownThisStatement = false;
@@ -166,14 +188,14 @@ void stopOnBreak() {
 
 void clearScreen() {
   if (mode == ConsoleMode::Off || mode == ConsoleMode::Lines) return;
-  renderer.clear();
+  terminalRenderer.clear();
   shownThisStatement = true;
   console::finishStatement();
 }
 
 void waitForEnter() {
   if (mode == ConsoleMode::Off || pendingFailure != 0) return;
-  renderer.flush();
+  flushScreen();
   switch (mode) {
     case ConsoleMode::Terminal:
       readTerminalLine();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/console_link.h"
+#include "common/console_device.h"
 #include "common/failure.h"
 #include "common/textfile.h"
 #include "testsupport/program_run.h"

@@ -1,13 +1,11 @@
 #include "common/display_charset.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstdlib>
+#include <array>
 #include <cstring>
 
 #include "common/cp852.h"
 #include "common/eight_bit_tables.h"
+#include "common/host.h"
 
 namespace {
 
@@ -128,14 +126,14 @@ bool DisplayCharset::useEightBit(const char* codeset) {
 void DisplayCharset::useEnvironment() {
   useUtf8();
   CodesetChoice choice =
-      chooseCodeset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+      chooseCodeset(host::localeVariable("LC_ALL"), host::localeVariable("LC_CTYPE"),
+                    host::localeVariable("LANG"));
   if (choice.source == CodesetSource::Utf8) return;
   if (choice.source == CodesetSource::Named && useEightBit(choice.name.data())) return;
   // Only an unusual locale name costs loading the locale: the C library names its codeset.
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return;
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && !namesUtf8(codeset)) useEightBit(codeset);
-  std::setlocale(LC_CTYPE, "C");
+  std::array<char, 64> codeset{};
+  if (host::environmentCodeset(codeset.data(), codeset.size()) && !namesUtf8(codeset.data()))
+    useEightBit(codeset.data());
 }
 
 const GlyphForms& DisplayCharset::forms() const {

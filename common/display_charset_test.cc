@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "testsupport/fake_host.h"
 
 namespace {
 
@@ -104,34 +105,6 @@ TEST(DisplayCharset, UnknownCodesetKeepsUtf8) {
   EXPECT_EQ(encoded(charset, 0x8B), "\xC5\x91");
 }
 
-// Sets the locale variables for one test and puts the old values back.
-class LocaleEnvironment {
- public:
-  LocaleEnvironment(const char* lcAll, const char* lang) {
-    for (int i = 0; i < 3; ++i) {
-      const char* value = std::getenv(names_[i]);
-      had_[i] = value != nullptr;
-      if (had_[i]) old_[i] = value;
-      unsetenv(names_[i]);
-    }
-    if (lcAll) setenv("LC_ALL", lcAll, 1);
-    if (lang) setenv("LANG", lang, 1);
-  }
-  ~LocaleEnvironment() {
-    for (int i = 0; i < 3; ++i) {
-      if (had_[i])
-        setenv(names_[i], old_[i].c_str(), 1);
-      else
-        unsetenv(names_[i]);
-    }
-  }
-
- private:
-  const char* names_[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  bool had_[3] = {};
-  std::string old_[3];
-};
-
 TEST(DisplayCharset, TakenFromTheEnvironment) {
   struct Case {
     const char* lcAll;
@@ -147,7 +120,10 @@ TEST(DisplayCharset, TakenFromTheEnvironment) {
       {nullptr, "xx_NOWHERE", "\xC5\x91"},
   };
   for (const Case& c : cases) {
-    LocaleEnvironment environment(c.lcAll, c.lang);
+    fake_host::Setup setup;
+    setup.lcAll = c.lcAll != nullptr ? c.lcAll : "";
+    setup.lang = c.lang != nullptr ? c.lang : "";
+    fake_host::reset(setup);
     DisplayCharset charset;
     charset.useEnvironment();
     EXPECT_EQ(encoded(charset, 0x8B), c.shownOfODoubleAcute) << (c.lang ? c.lang : "-");

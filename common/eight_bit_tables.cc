@@ -61,9 +61,3 @@ EightBitTable eightBitTableOf(const EightBitSet& set) {
     table[eightBitExceptions[i].byte] = eightBitExceptions[i].local;
   return table;
 }
-
-std::optional<EightBitTable> findEightBitTable(const char* codeset) {
-  const EightBitSet* set = findEightBitSet(codeset);
-  if (set == nullptr) return std::nullopt;
-  return eightBitTableOf(*set);
-}

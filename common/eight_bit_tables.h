@@ -14,7 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 // One name of a character set, as the converter spells it (upper case).
 struct EightBitSet {
@@ -66,5 +65,3 @@ EightBitTable eightBitTableOf(const EightBitSet& set);
 // The set that the converter would open for `codeset` (spelt as a locale name or in any case);
 // nullptr when the converter does not know it.
 const EightBitSet* findEightBitSet(const char* codeset);
-// The table of that set, or nothing.
-std::optional<EightBitTable> findEightBitTable(const char* codeset);

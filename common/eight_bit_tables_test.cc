@@ -14,6 +14,13 @@
 
 namespace {
 
+// The table of the set that the converter would open for `codeset`, or nothing.
+std::optional<EightBitTable> findEightBitTable(const char* codeset) {
+  const EightBitSet* set = findEightBitSet(codeset);
+  if (set == nullptr) return std::nullopt;
+  return eightBitTableOf(*set);
+}
+
 // What `converter` makes of `in`, or nothing when it fails on it or only gives a substitute
 // (a conversion it counts as irreversible, as a transliteration is).
 std::string converted(iconv_t converter, std::string_view in) {

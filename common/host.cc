@@ -1,6 +1,12 @@
-// The real host's file bytes and process end; the terminal and the signals are in terminal.cc.
+// The real host's file bytes, locale environment and process end; the terminal and the signals
+// are in terminal.cc.
 
+#include <langinfo.h>
+
+#include <algorithm>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/host.h"
 #include "common/system_io.h"
@@ -21,6 +27,23 @@ int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
 }
 int close(int handle) {
   return system_io::close(handle);
+}
+
+const char* localeVariable(const char* name) {
+  return std::getenv(name);
+}
+
+bool environmentCodeset(char* codeset, std::size_t capacity) {
+  if (capacity == 0 || std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const char* named = nl_langinfo(CODESET);
+  const bool known = named != nullptr;
+  if (known) {
+    const std::size_t length = std::min(std::strlen(named), capacity - 1);
+    std::memcpy(codeset, named, length);
+    codeset[length] = '\0';
+  }
+  std::setlocale(LC_CTYPE, "C");
+  return known;
 }
 
 void endProcess(int status) {

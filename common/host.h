@@ -1,7 +1,7 @@
 #pragma once
 
 // The one boundary between the runtime and the operating system: file bytes in and out, the
-// standard handles, the controlling terminal and its modes, the wait for keys with its clock, the
+// standard handles, the locale's environment, the controlling terminal and its modes, the wait for keys with its clock, the
 // signals of the run and the process end. Nothing else in the project calls the system.
 //
 // The programs link the real host (host.cc and terminal.cc, over the system calls of
@@ -28,6 +28,13 @@ int close(int handle);                                                    // 0, 
 // Opens the null device onto any of the standard handles 0, 1 and 2 that is closed, so that no
 // file opened later can take the place of standard output.
 void openStandardDescriptors();
+
+// The locale's environment: the value of LC_ALL, LC_CTYPE or LANG; nullptr when it is unset.
+const char* localeVariable(const char* name);
+// The codeset of the character-type locale that the environment names, as the C library tells
+// it, NUL-terminated in `codeset` (cut to `capacity` - 1 bytes); false when the C library does
+// not know that locale. The process's own locale stays the C locale.
+bool environmentCodeset(char* codeset, std::size_t capacity);
 
 // The controlling terminal, open for reading and writing; -1 when the process has none. That it
 // is a terminal is first checked by `enterProgramModes`.

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "common/console_link.h"
+#include "common/console_device.h"
 #include "common/file_statement.h"
 #include "common/host.h"
 
@@ -18,13 +18,16 @@ constexpr Real LargestReal = 1.7014118346046923e38;
 constexpr std::uint16_t UnlistedSegment = 0xFFFF;
 constexpr std::uint16_t UnknownOffset = 0xFFFF;
 
+// The running program's source files, in segment order, as it was started with.
+std::span<const std::string_view> programUnits;
+
 std::uint16_t segmentOf(std::string_view path) {
   // remove_prefix, not substr: nothing here can throw, so the programs carry no exception code.
   const std::size_t slash = path.find_last_of('/');
   if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), path);
-  if (found == sourceUnits.end()) return UnlistedSegment;
-  return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(found - sourceUnits.begin(), 0xFFFF));
+  const auto found = std::find(programUnits.begin(), programUnits.end(), path);
+  if (found == programUnits.end()) return UnlistedSegment;
+  return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(found - programUnits.begin(), 0xFFFF));
 }
 
 std::uint16_t offsetOf(std::uint_least32_t line) {
@@ -81,14 +84,16 @@ ReportText overflowReport;
 
 }  // namespace
 
-void startProgram() {
+void startProgram(std::span<const std::string_view> units) {
+  programUnits = units;
   pendingFailure = 0;
   overflowReport = reportOf(failure::StackOverflow, UnlistedSegment, UnknownOffset);
-  console::start(overflowReport.view(), failure::StackOverflow);
+  console::start(overflowReport.view(), failure::StackOverflow, endProgram);
   startTextFiles();
 }
 
 void endStatement(SourcePlace where) {
+  // Most statements write nothing: they cost this test and the failure's.
   if (textWrittenThisStatement) {
     textWrittenThisStatement = false;
     handOverDeviceOutput();

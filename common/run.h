@@ -1,8 +1,8 @@
 #pragma once
 
-// A program's run: its start, the failure test after each statement, the stop with a run-time
-// report, and its end. The report names the failing statement: the segment is the number of its
-// source file in the program's `sourceUnits`, the offset its line, both as four upper-case
+// A program's run: its start, the end of each statement with its failure test, the stop with a
+// run-time report, and its end. The report names the failing statement: the segment is the number of its
+// source file in the program's list (see startProgram), the offset its line, both as four upper-case
 // hexadecimal digits.
 
 #include <cstdint>
@@ -11,12 +11,7 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "common/file_statement.h"
 #include "common/real.h"
-
-// The running program's source files, by base name, in segment order (0000 first). Each program
-// (and each test executable) defines it; a file that is not listed reports segment FFFF.
-extern const std::span<const std::string_view> sourceUnits;
 
 // Where a statement stands in the program's source. Left out as an argument, it is the caller's
 // file and line (the builtins serve both g++ and clang, which lacks std::source_location here).
@@ -30,17 +25,15 @@ struct SourcePlace {
 };
 
 // Program start-up: console set up, `screen` open, failure handlers installed, no failure
-// pending; nothing is shown.
-void startProgram();
+// pending; nothing is shown. `units` are the running program's source files, by base name, in
+// segment order (0000 first); a file that is not listed reports segment FFFF. They must stay for
+// the whole run.
+void startProgram(std::span<const std::string_view> units);
 
-// Ends a statement that wrote text (its screen output is shown, a character device given its
-// bytes, a pending break acted on), then stops the run with the report if a failure is pending.
-void endStatement(SourcePlace where);
-
-// After each statement: most write nothing and fail in nothing, and cost only this test then.
-inline void stopOnFailure(SourcePlace where = SourcePlace::here()) {
-  if (textWrittenThisStatement || pendingFailure != 0) endStatement(where);
-}
+// The end of a statement, run after every one: its screen output shown, a character device
+// given its bytes, a pending break acted on; then a pending failure stops the run with the
+// report.
+void endStatement(SourcePlace where = SourcePlace::here());
 
 // Stops the run: screen output shown, terminal given back, the report on standard output, the
 // number as exit code.

@@ -5,14 +5,12 @@
 void ScreenModel::reset(int columns, int rows) {
   columns_ = std::clamp(columns, 1, MaxColumns);
   rows_ = std::clamp(rows, 1, MaxRows);
-  bells_ = 0;
   clear();
   row_ = rows_ - 1;
 }
 
 void ScreenModel::clear() {
   std::fill_n(heldColumns_.begin(), rows_, 0);
-  wideShown_ = false;
   column_ = 0;
   row_ = 0;
 }
@@ -30,17 +28,9 @@ void ScreenModel::lineFeed() {
   heldColumns_[rows_ - 1] = 0;
 }
 
-void ScreenModel::holdCursorRow(int end) {
-  const int held = heldColumns_[row_];
-  if (end <= held) return;
-  std::fill_n(cells_.begin() + row_ * columns_ + held, end - held, BlankCell);
-  heldColumns_[row_] = static_cast<std::uint16_t>(end);
-}
-
 ScreenEffect ScreenModel::put(unsigned char byte) {
   switch (byte) {
     case 7:
-      ++bells_;
       return ScreenEffect::Bell;
     case 8:
       if (column_ == 0) return ScreenEffect::Stayed;
@@ -56,50 +46,4 @@ ScreenEffect ScreenModel::put(unsigned char byte) {
       return putGlyph({ScreenCell::Holds::Byte, byte}, 1).wrapped ? ScreenEffect::GlyphWrap
                                                                   : ScreenEffect::Glyph;
   }
-}
-
-GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
-  GlyphPlacement placement;
-  if (columns > 1 && column_ + columns > columns_) {
-    column_ = 0;
-    lineFeed();
-    placement.wrappedFirst = true;
-  }
-  // The glyph's cells and the one after it, which the blanking of a wide character may take.
-  holdCursorRow(std::min(column_ + columns + 1, columns_));
-  if (cursorCell(0).holds == ScreenCell::Holds::WideRest) {
-    cursorCell(-1) = BlankCell;
-    placement.blankedBefore = true;
-  }
-  if (cursorCell(columns - 1).holds == ScreenCell::Holds::WideCharacter) {
-    cursorCell(columns) = BlankCell;
-    placement.blankedAfter = true;
-  }
-  if (columns > 1) {
-    wideShown_ = true;
-    glyph.holds = ScreenCell::Holds::WideCharacter;
-    cursorCell(1) = {ScreenCell::Holds::WideRest, 0};
-  }
-  cursorCell(0) = glyph;
-  column_ += columns;
-  if (column_ < columns_) return placement;
-  column_ = 0;
-  lineFeed();
-  placement.wrapped = true;
-  return placement;
-}
-
-std::size_t ScreenModel::putPlainRun(const unsigned char* bytes, std::size_t count) {
-  if (wideShown_) return 0;
-  const std::size_t room = static_cast<std::size_t>(columns_ - 1 - column_);
-  const std::size_t most = count < room ? count : room;
-  holdCursorRow(column_);
-  ScreenCell* cells = &cursorCell(0);
-  std::size_t taken = 0;
-  for (; taken < most && !(bytes[taken] <= '\r' && isControl(bytes[taken])); ++taken)
-    cells[taken] = {ScreenCell::Holds::Byte, bytes[taken]};
-  column_ += static_cast<int>(taken);
-  // The cells just written are held now.
-  if (heldColumns_[row_] < column_) heldColumns_[row_] = static_cast<std::uint16_t>(column_);
-  return taken;
 }

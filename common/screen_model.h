@@ -1,9 +1,10 @@
 #pragma once
 
 // The screen as the programs see it: cells that show code page 852 bytes or the characters of
-// UTF-8 texts, the cursor and the bell, changed by the screen rules. Pure state; the renderer
+// UTF-8 texts, the cursor, changed by the screen rules. Pure state; the renderer
 // mirrors it on a terminal.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -47,9 +48,11 @@ class ScreenModel {
   static constexpr unsigned char Blank = ' ';
   static constexpr ScreenCell BlankCell{ScreenCell::Holds::Byte, Blank};
 
-  // The bytes that move the cursor or ring the bell instead of showing a glyph.
+  // The bytes that move the cursor or ring the bell instead of showing a glyph: BEL, BS, LF and
+  // CR. Every byte above CR shows a glyph, which the one test tells first.
   static bool isControl(unsigned char byte) {
-    return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+    constexpr unsigned Controls = 1U << 7 | 1U << 8 | 1U << 10 | 1U << 13;
+    return byte <= 13 && ((Controls >> byte) & 1U) != 0;
   }
 
   // A blank screen of the given size (clamped to 1 up to the maximum) with the cursor at column 0
@@ -60,19 +63,15 @@ class ScreenModel {
   // Puts a glyph of 1 or 2 columns (at most the screen's width) at the cursor and moves the
   // cursor past it, as a terminal does: a wide glyph that would start in the last column goes to
   // the next row first, and a wide character that the glyph covers in part is blanked whole.
+  // Inline: the renderer places every glyph through it, one byte at a time.
   GlyphPlacement putGlyph(ScreenCell glyph, int columns);
   // Every cell blank, the cursor at the top left.
   void clear();
-  // Puts code page 852 bytes that are no controls at the cursor, as `put` does, as far as they
-  // leave the cursor short of the last column; gives how many it took. It takes none while a
-  // wide character may be on the screen: those cells take `putGlyph`'s rules.
-  std::size_t putPlainRun(const unsigned char* bytes, std::size_t count);
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   int cursorColumn() const { return column_; }
   int cursorRow() const { return row_; }
-  int bellCount() const { return bells_; }
   const ScreenCell& cellAt(int column, int row) const {
     if (column >= heldColumns_[row]) return BlankCell;
     return cells_[row * columns_ + column];
@@ -95,10 +94,49 @@ class ScreenModel {
   int rows_ = 0;
   int column_ = 0;
   int row_ = 0;
-  int bells_ = 0;
-  bool wideShown_ = false;  // a wide character was placed since the screen was last cleared
   // A row keeps its cells from column 0 up to the last one written; those after are blank.
   // Clearing the screen or placing it at start touches no cell, and writing a line blanks none.
   std::array<std::uint16_t, MaxRows> heldColumns_{};
   std::array<ScreenCell, MaxColumns * MaxRows> cells_{};
 };
+
+inline void ScreenModel::holdCursorRow(int end) {
+  const int held = heldColumns_[row_];
+  if (end <= held) return;
+  std::fill_n(cells_.begin() + row_ * columns_ + held, end - held, BlankCell);
+  heldColumns_[row_] = static_cast<std::uint16_t>(end);
+}
+
+inline GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
+  GlyphPlacement placement;
+  if (columns > 1 && column_ + columns > columns_) {
+    column_ = 0;
+    lineFeed();
+    placement.wrappedFirst = true;
+  }
+  // The cells before the cursor blank; those from it on are written now, or are held already.
+  holdCursorRow(column_);
+  const int held = heldColumns_[row_];
+  // Only a held cell can hold half of a wide character, and both halves are held together.
+  if (column_ < held && cursorCell(0).holds == ScreenCell::Holds::WideRest) {
+    cursorCell(-1) = BlankCell;
+    placement.blankedBefore = true;
+  }
+  if (column_ + columns - 1 < held &&
+      cursorCell(columns - 1).holds == ScreenCell::Holds::WideCharacter) {
+    cursorCell(columns) = BlankCell;
+    placement.blankedAfter = true;
+  }
+  if (columns > 1) {
+    glyph.holds = ScreenCell::Holds::WideCharacter;
+    cursorCell(1) = {ScreenCell::Holds::WideRest, 0};
+  }
+  cursorCell(0) = glyph;
+  column_ += columns;
+  if (held < column_) heldColumns_[row_] = static_cast<std::uint16_t>(column_);
+  if (column_ < columns_) return placement;
+  column_ = 0;
+  lineFeed();
+  placement.wrapped = true;
+  return placement;
+}

@@ -25,8 +25,12 @@ std::vector<std::string> screenRows() {
   return rows;
 }
 
-void putAll(const std::string& bytes) {
-  for (char byte : bytes) model.put(static_cast<unsigned char>(byte));
+// Puts the bytes one by one; gives how many of them rang the bell.
+int putAll(const std::string& bytes) {
+  int bells = 0;
+  for (char byte : bytes)
+    if (model.put(static_cast<unsigned char>(byte)) == ScreenEffect::Bell) ++bells;
+  return bells;
 }
 
 struct RuleCase {
@@ -72,11 +76,11 @@ TEST(ScreenModel, ScreenRules) {
     model.clear();
     std::vector<std::string> expected = c.screen;
     expected.resize(c.rows);
-    putAll(c.bytes);
+    const int bells = putAll(c.bytes);
     EXPECT_EQ(screenRows(), expected) << c.name;
     EXPECT_EQ(model.cursorColumn(), c.cursorColumn) << c.name;
     EXPECT_EQ(model.cursorRow(), c.cursorRow) << c.name;
-    EXPECT_EQ(model.bellCount(), c.bells) << c.name;
+    EXPECT_EQ(bells, c.bells) << c.name;
   }
 }
 
@@ -97,7 +101,6 @@ TEST(ScreenModel, ClearBlanksEveryCellAndHomesTheCursor) {
   EXPECT_EQ(screenRows(), std::vector<std::string>(3));
   EXPECT_EQ(model.cursorColumn(), 0);
   EXPECT_EQ(model.cursorRow(), 0);
-  EXPECT_EQ(model.bellCount(), 1);
 }
 
 TEST(ScreenModel, EffectsOfBytes) {

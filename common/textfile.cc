@@ -8,7 +8,7 @@
 #include <charconv>
 #include <optional>
 
-#include "common/console_link.h"
+#include "common/console_device.h"
 #include "common/failure.h"
 #include "common/file_statement.h"
 #include "common/fixed_format.h"
@@ -124,27 +124,15 @@ std::size_t takeLineText(TextFile& file, std::size_t limit, const unsigned char*
 
 // Consumes the rest of the line and its line end; stops unread at a Ctrl-Z.
 void skipRestOfLine(TextFile& file) {
-  // Most lines are read up to their end: a line end held whole in the buffer is passed at once.
-  if (file.position + 1 < file.count) {
-    const unsigned char byte = file.buffer[file.position];
-    if (byte == LineFeed) {
-      ++file.position;
-      return;
-    }
-    if (byte == CarriageReturn && file.buffer[file.position + 1] == LineFeed) {
-      file.position = static_cast<std::uint16_t>(file.position + 2);
-      return;
-    }
-  }
-  const unsigned char* start;
-  while (hasByte(file)) {
-    takeLineText(file, TextFile::BufferSize, start);
-    if (file.position == file.count) continue;
-    unsigned char byte = file.buffer[file.position];
+  unsigned char byte;
+  while (peekByte(file, byte)) {
     if (byte == EndMark) return;
     ++file.position;
-    if (byte == CarriageReturn && peekByte(file, byte) && byte == LineFeed) ++file.position;
-    return;
+    if (byte == LineFeed) return;
+    if (byte == CarriageReturn) {
+      if (peekByte(file, byte) && byte == LineFeed) ++file.position;
+      return;
+    }
   }
 }
 
@@ -279,7 +267,7 @@ bool atEndOfFileAfterBlanks(TextFile& file) {
 }
 
 Text readTextLine(TextFile& file) {
-  Text line{Text::Unfilled{}};
+  Text line;
   if (!readable(file)) return line;
   const unsigned char* start;
   while (!line.full() && hasByte(file)) {
@@ -325,13 +313,6 @@ std::int32_t readIntegerLine(TextFile& file) {
 // Writing ---------------------------------------------------------------------------------------
 
 void writeText(TextFile& target, std::string_view text, std::int16_t width) {
-  // The most common write of all: a text to the screen that needs no blanks before it.
-  if (target.isScreen && pendingFailure == 0 && target.state == FileState::Writing &&
-      (width <= 0 || static_cast<std::size_t>(width) <= text.size())) {
-    textWrittenThisStatement = true;
-    console::showBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    return;
-  }
   if (writable(target)) sendWithWidth(target, text, width);
 }
 

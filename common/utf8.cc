@@ -1,14 +1,11 @@
 #include "common/utf8.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace utf8 {
 namespace {
 
-// The bytes that may follow the first byte of a character, and how many follow it (RFC 3629,
-// table 3-7). The second byte's range is narrower after E0, ED, F0 and F4: that excludes the
-// overlong forms, the surrogates and everything above U+10FFFF.
+// The bytes that may follow the first byte of a character, and how many follow it (the Unicode
+// Standard, table 3-7, which RFC 3629 also gives). The second byte's range is narrower after E0,
+// ED, F0 and F4: that excludes the overlong forms, the surrogates and everything above U+10FFFF.
 struct Sequence {
   std::size_t length = 0;  // 0: the byte starts no character
   unsigned char secondLow = 0x80;
@@ -53,18 +50,6 @@ std::size_t validLength(std::string_view text, std::size_t position, bool& whole
   return index;
 }
 
-// The position of the first byte from `position` on that is no ASCII, or the text's end; eight
-// bytes at a time.
-std::size_t pastAscii(std::string_view text, std::size_t position) {
-  constexpr std::uint64_t HighBits = 0x8080808080808080U;
-  for (std::uint64_t word = 0; position + sizeof word <= text.size(); position += sizeof word) {
-    std::memcpy(&word, text.data() + position, sizeof word);
-    if ((word & HighBits) != 0) break;
-  }
-  while (position < text.size() && byteAt(text, position) < 0x80) ++position;
-  return position;
-}
-
 }  // namespace
 
 // Real code page 852 text is never taken for UTF-8. Its Hungarian lower-case letters á, é, í, ó,
@@ -77,7 +62,7 @@ bool isUtf8Text(std::string_view text) {
   bool beyondAscii = false;
   std::size_t position = 0;
   while (position < text.size()) {
-    position = pastAscii(text, position);
+    while (position < text.size() && byteAt(text, position) < 0x80) ++position;
     if (position == text.size()) break;
     bool whole = false;
     const std::size_t length = validLength(text, position, whole);

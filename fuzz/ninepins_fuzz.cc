@@ -117,8 +117,6 @@ int faultLineRows(const Expected& game) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The working directory for the rest of the process.
   static const InScratchDirectory scratch;
-  // The fake terminal shows UTF-8, whatever locale the fuzzing runs in.
-  ::setenv("LC_ALL", "C.UTF-8", 1);
   return 0;
 }
 

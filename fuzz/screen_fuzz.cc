@@ -15,6 +15,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,7 @@
 #include "common/cp852.h"
 #include "common/display_charset.h"
 #include "common/screen_model.h"
-#include "common/screen_renderer.h"
+#include "common/terminal_renderer.h"
 #include "common/text.h"
 #include "common/utf8.h"
 #include "common/utf8_glyphs.h"
@@ -34,6 +35,7 @@ namespace {
 
 VTerm* terminal = nullptr;
 int bells = 0;
+int bellsWritten = 0;  // the BEL bytes of the texts that are not UTF-8 text
 bool cursorVisible = true;
 
 // What an earlier program may have left: text, then a scroll region with origin mode, insert
@@ -122,7 +124,7 @@ void compare(const ScreenModel& model) {
   vterm_state_get_cursorpos(vterm_obtain_state(terminal), &cursor);
   FUZZ_CHECK(cursor.col == model.cursorColumn());
   FUZZ_CHECK(cursor.row == model.cursorRow());
-  FUZZ_CHECK(bells == model.bellCount());
+  FUZZ_CHECK(bells == bellsWritten);
   FUZZ_CHECK(cursorVisible);
 }
 
@@ -161,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   size -= 4;
 
   static ScreenModel model;
-  static ScreenRenderer renderer;
+  static TerminalRenderer renderer;
   static DisplayCharset charset;
   terminal = vterm_new(rows, columns);
   vterm_set_utf8(terminal, 1);
@@ -178,24 +180,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vterm_screen_set_callbacks(shown, &callbacks, nullptr);
   vterm_screen_reset(shown, 1);
   bells = 0;
+  bellsWritten = 0;
   cursorVisible = true;
   if (leftState) vterm_input_write(terminal, LeftState, sizeof LeftState - 1);
 
   charset.useUtf8();
   model.reset(columns, rows);
-  renderer.start(model, charset, OutputForm::Terminal, toTerminal);
+  renderer.start(model, charset, toTerminal);
   // The programs clear the screen before any output.
   renderer.clear();
   for (std::size_t index = 0; size > 0; ++index) {
     if (index == clearAt) renderer.clear();
     const std::string text = nextText(data, size);
     if (!emulatorAgrees(text, charset, columns)) continue;
+    if (!utf8::isUtf8Text(text))
+      bellsWritten += static_cast<int>(std::count(text.begin(), text.end(), '\a'));
     renderer.putText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     FUZZ_CHECK(model.cursorColumn() >= 0 && model.cursorColumn() < columns);
     FUZZ_CHECK(model.cursorRow() >= 0 && model.cursorRow() < rows);
     if ((index + 1) % statement == 0) {
       renderer.flush();
-      FUZZ_CHECK(!renderer.holdsBytes());
     }
   }
   renderer.flush();

@@ -12,9 +12,7 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "common/textfile.h"
 #include "fuzz/check.h"
-#include "testsupport/bytes_file.h"
 #include "testsupport/program_run.h"
 #include "testsupport/scratch_directory.h"
 #include "triathlon/competitor.h"
@@ -105,8 +103,6 @@ void expectDisciplineResults(std::uint8_t count, const CompetitorTable& ranked) 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   scratch();
-  // The fake terminal shows UTF-8, whatever locale the fuzzing runs in.
-  ::setenv("LC_ALL", "C.UTF-8", 1);
   return 0;
 }
 
@@ -124,17 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   table = CompetitorTable{};
   std::uint8_t count = 0;
   std::uint16_t readStop = 0;
-  {
-    const BytesFile input(data, size);
-    pendingFailure = 0;
-    TextFile file;
-    openForReading(file, input.name());
-    FUZZ_CHECK(pendingFailure == 0);
-    readStop = static_cast<std::uint16_t>(stopNumberOf([&] {
-      readCompetitorRecords(file, count, table);
-      closeFile(file);
-    }));
-  }
+  scratch().directory().write("triatlon.be",
+                              std::string_view(reinterpret_cast<const char*>(data), size));
+  pendingFailure = 0;
+  readStop = static_cast<std::uint16_t>(stopNumberOf([&] { readCompetitors(count, table); }));
   FUZZ_CHECK(readStop == 0 || readStop == failure::InvalidNumber ||
              readStop == failure::RangeCheck);
   FUZZ_CHECK(count <= MaxCompetitors);
@@ -145,8 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (readStop != 0 || count == 0) return 0;
 
   // The whole run on the same file, given Enter at its closing line.
-  scratch().directory().write("triatlon.be",
-                              std::string_view(reinterpret_cast<const char*>(data), size));
   competitors = {};
   competitorCount = 0;
   swimSpeed = bikeSpeed = runSpeed = 0;

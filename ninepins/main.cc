@@ -1,7 +1,8 @@
 #include "common/arguments.h"
 #include "ninepins/run.h"
+#include "ninepins/usage.h"
 
 int main(int argc, char** argv) {
-  answerCommandLine(argc, argv);
+  answerCommandLine(argc, argv, programUsage);
   runNinepins();
 }

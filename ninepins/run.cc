@@ -11,11 +11,12 @@
 #include "ninepins/pin_totals.h"
 #include "ninepins/round_files.h"
 #include "ninepins/score_table.h"
+#include "ninepins/source_units.h"
 
 void runNinepins() {
-  startProgram();
+  startProgram(sourceUnits);
   clearScreen();
-  stopOnFailure();
+  endStatement();
   readFirstRound();
   // Round 1 is reported on before the later rounds are read, so a fault in those files leaves
   // this report on the screen.
@@ -26,6 +27,6 @@ void runNinepins() {
   reportEliminations();
   reportNineKnockdowns();
   waitForEnter();
-  stopOnFailure();
+  endStatement();
   endProgram(0);
 }

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/run.h"
+#include "ninepins/source_units.h"
 
 namespace {
 constexpr std::array<std::string_view, 6> units = {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -134,6 +135,10 @@ bool waitUntilEnded(pid_t pid, int timeoutMs = 3000);
 // The run-time report of `number` at a statement of the program (not the fault handler's
 // FFFF:FFFF), as a regular expression.
 std::string reportPattern(int number);
+// The source files of the program under test, in segment order: each test executable links
+// its program's list.
+extern const std::span<const std::string_view> sourceUnits;
+
 // The same at a statement of the source file `unit` of the program's `sourceUnits` (which the
 // test executable links from the program).
 inline std::string reportPattern(int number, std::string_view unit) {

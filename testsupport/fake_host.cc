@@ -3,7 +3,11 @@
 
 #include "testsupport/fake_host.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
+#include <cstring>
 #include <set>
 
 #include "common/host.h"
@@ -83,6 +87,31 @@ std::size_t keysLeft() {
 }  // namespace fake_host
 
 namespace host {
+
+const char* localeVariable(const char* name) {
+  const fake_host::Setup& setup = state().setup;
+  const std::string* value = nullptr;
+  if (std::strcmp(name, "LC_ALL") == 0) value = &setup.lcAll;
+  if (std::strcmp(name, "LC_CTYPE") == 0) value = &setup.lcCtype;
+  if (std::strcmp(name, "LANG") == 0) value = &setup.lang;
+  return value == nullptr || value->empty() ? nullptr : value->c_str();
+}
+
+// The C library's codeset of the locale the setup names, without touching the tests' own locale.
+bool environmentCodeset(char* codeset, std::size_t capacity) {
+  const char* name = "C";
+  for (const char* variable : {"LANG", "LC_CTYPE", "LC_ALL"})
+    if (localeVariable(variable) != nullptr) name = localeVariable(variable);
+  if (capacity == 0) return false;
+  locale_t locale = newlocale(LC_CTYPE_MASK, name, nullptr);
+  if (locale == nullptr) return false;
+  const char* named = nl_langinfo_l(CODESET, locale);
+  const std::size_t length = std::min(std::strlen(named), capacity - 1);
+  std::memcpy(codeset, named, length);
+  codeset[length] = '\0';
+  freelocale(locale);
+  return true;
+}
 
 int openForReading(const char* name) {
   return keepOpened(system_io::openForReading(name));

@@ -25,6 +25,11 @@ struct Setup {
   int columns = 80;
   int rows = 25;
   std::string standardInput;  // without a terminal
+  // The locale's environment (empty: unset). The terminal shows UTF-8 unless a test says else,
+  // whatever locale the tests run in.
+  std::string lcAll = "C.UTF-8";
+  std::string lcCtype;
+  std::string lang;
 };
 
 // A fresh host for the next run: the terminal blank (or none), no keys typed, nothing on

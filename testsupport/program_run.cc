@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 #include "common/console.h"
@@ -16,10 +15,8 @@ void startRun(int columns, int rows) {
 }
 
 void startRun(const fake_host::Setup& setup) {
-  // The terminal shows UTF-8, whatever locale the tests run in.
-  ::setenv("LC_ALL", "C.UTF-8", 1);
   fake_host::reset(setup);
-  startProgram();
+  startProgram(sourceUnits);
   clearScreen();
 }
 

@@ -4,9 +4,14 @@
 // the end that a stop or the program's end brings, caught with what the report said.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "testsupport/fake_host.h"
+
+// The source files of the program under test, in segment order, as the run is started with: each
+// test executable links its program's list, or testsupport/test_source_units.cc.
+extern const std::span<const std::string_view> sourceUnits;
 
 // A fresh host with a blank UTF-8 terminal of the given size (or the setup given), then the
 // program's start-up and a cleared screen, as every run begins.

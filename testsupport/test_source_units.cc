@@ -2,7 +2,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/run.h"
+#include "testsupport/program_run.h"
 
 namespace {
 constexpr std::array<std::string_view, 1> units = {"run_test.cc"};

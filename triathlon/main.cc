@@ -1,7 +1,8 @@
 #include "common/arguments.h"
 #include "triathlon/run.h"
+#include "triathlon/usage.h"
 
 int main(int argc, char** argv) {
-  answerCommandLine(argc, argv);
+  answerCommandLine(argc, argv, programUsage);
   runTriathlon();
 }

@@ -1,6 +1,7 @@
 #include "triathlon/roster.h"
 
 #include "common/run.h"
+#include "common/textfile.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ namespace {
 // rather than being kept modulo 65536.
 std::uint16_t readSeconds(TextFile& file, SourcePlace where = SourcePlace::here()) {
   std::int32_t seconds = readIntegerLine(file);
-  stopOnFailure(where);
+  endStatement(where);
   return keepInRange<std::uint16_t>(seconds, where);
 }
 
@@ -18,23 +19,22 @@ bool holdsOnlyBlanks(const Text& line) {
   return true;
 }
 
-}  // namespace
-
+// The records of a file open for reading; the file is left open.
 void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable& table) {
   std::uint8_t position = 1;
   while (position <= MaxCompetitors) {
     bool atEnd = atEndOfFile(file);
-    stopOnFailure();
+    endStatement();
     if (atEnd) break;
 
     Competitor record;
     record.name = readTextLine(file);
-    stopOnFailure();
+    endStatement();
     if (holdsOnlyBlanks(record.name)) {
       // Blank lines at the end of the file are no record. Elsewhere the blank line is a name, and
       // the blanks passed over here are the ones the time read would pass over anyway.
       bool onlyBlanksLeft = atEndOfFileAfterBlanks(file);
-      stopOnFailure();
+      endStatement();
       if (onlyBlanksLeft) break;
     }
     record.swimSeconds = readSeconds(file);
@@ -49,16 +49,18 @@ void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable&
   if (count == MaxCompetitors) {
     // The table is full: anything but blank lines after the tenth record would be lost.
     bool onlyBlanksLeft = atEndOfFileAfterBlanks(file);
-    stopOnFailure();
+    endStatement();
     if (!onlyBlanksLeft) stopWithError(failure::RangeCheck);
   }
 }
 
+}  // namespace
+
 void readCompetitors(std::uint8_t& count, CompetitorTable& table) {
   TextFile file;
   openForReading(file, "triatlon.be");
-  stopOnFailure();
+  endStatement();
   readCompetitorRecords(file, count, table);
   closeFile(file);
-  stopOnFailure();
+  endStatement();
 }

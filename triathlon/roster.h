@@ -5,13 +5,8 @@
 
 #include <cstdint>
 
-#include "common/textfile.h"
 #include "triathlon/competitor.h"
 
 // Reads every record of "triatlon.be" into positions 1 to `count` of `table`, in file order.
 // A missing file, a malformed or out-of-range time, or an eleventh record stops the run.
 void readCompetitors(std::uint8_t& count, CompetitorTable& table);
-
-// The records of a file already open for reading, as `readCompetitors` reads them; the file is
-// left open.
-void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable& table);

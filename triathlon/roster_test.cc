@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "common/failure.h"
-#include "common/textfile.h"
-#include "testsupport/bytes_file.h"
 #include "testsupport/scratch_directory.h"
 #include "testsupport/step_test.h"
 #include "testsupport/triathlon_tables.h"
@@ -59,12 +57,11 @@ std::vector<Record> numberedRecords(int count) {
 
 class ReadCompetitorsTest : public StepTest {
  protected:
-  // Reads `bytes` as the input file; the count read, the records 1 to count in `read`.
+  // Reads `bytes` as "triatlon.be"; the count read, the records 1 to count in `read`.
   void readFrom(const std::string& bytes) {
-    const BytesFile input(bytes);
-    TextFile file;
-    openForReading(file, input.name());
-    readCompetitorRecords(file, count, table);
+    const InScratchDirectory scratch;
+    scratch.directory().write("triatlon.be", bytes);
+    readCompetitors(count, table);
     for (std::uint8_t position = 1; position <= count; ++position) {
       const Competitor& each = table[position];
       read.push_back(

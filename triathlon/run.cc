@@ -10,13 +10,14 @@
 #include "triathlon/podium.h"
 #include "triathlon/ranking.h"
 #include "triathlon/roster.h"
+#include "triathlon/source_units.h"
 #include "triathlon/speeds.h"
 #include "triathlon/total_times.h"
 
 void runTriathlon() {
-  startProgram();
+  startProgram(sourceUnits);
   clearScreen();
-  stopOnFailure();
+  endStatement();
 
   readCompetitors(competitorCount, competitors);
   computeTotals(competitorCount, competitors);
@@ -29,14 +30,14 @@ void runTriathlon() {
   writeTotalTimes(competitorCount, competitors);
   writeText(screen, "A triatlon.ki fileba az idoeredmenyek kiirasa befejezodott.");
   endLine(screen);
-  stopOnFailure();
+  endStatement();
 
   writeDisciplineResults(competitorCount, competitors);
   writeText(screen, "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.");
   endLine(screen);
-  stopOnFailure();
+  endStatement();
 
   waitForEnter();
-  stopOnFailure();
+  endStatement();
   endProgram(0);
 }

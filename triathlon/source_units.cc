@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/run.h"
+#include "triathlon/source_units.h"
 
 namespace {
 constexpr std::array<std::string_view, 7> units = {

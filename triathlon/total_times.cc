@@ -26,16 +26,16 @@ Text clockText(std::int32_t seconds) {
 void writeTotalTimes(std::uint8_t count, const CompetitorTable& table) {
   TextFile file;
   openForWriting(file, "triatlon.ki");
-  stopOnFailure();
+  endStatement();
   for (std::uint8_t position = 1; position <= count; ++position) {
     writeText(file, table[position].name.view());
-    stopOnFailure();
+    endStatement();
     writeText(file, "   ");
-    stopOnFailure();
+    endStatement();
     writeText(file, clockText(table[position].totalSeconds).view());
     endLine(file);
-    stopOnFailure();
+    endStatement();
   }
   closeFile(file);
-  stopOnFailure();
+  endStatement();
 }

@@ -1,6 +1,6 @@
 // What the command line tells about the program (see common/arguments.h).
 
-#include "common/arguments.h"
+#include "triathlon/usage.h"
 
 const ProgramUsage programUsage{
     "triathlon",

@@ -1,14 +1,48 @@
-#include "common/screen_renderer.h"
+// The two forms of the screen's output: on a terminal, and as plain lines.
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/cp852.h"
+#include "common/line_renderer.h"
+#include "common/screen_frame.h"
+#include "common/terminal_renderer.h"
 
 namespace {
 
+enum class OutputForm : std::uint8_t { Terminal, Lines };
+
 ScreenModel model;
-ScreenRenderer renderer;
+TerminalRenderer terminalRenderer;
+LineRenderer lineRenderer;
+// The renderer of the form a test started.
+struct StartedRenderer {
+  OutputForm form = OutputForm::Terminal;
+  void put(unsigned char byte) {
+    if (form == OutputForm::Terminal)
+      terminalRenderer.put(byte);
+    else
+      lineRenderer.put(byte);
+  }
+  void putText(const unsigned char* bytes, std::size_t count) {
+    if (form == OutputForm::Terminal)
+      terminalRenderer.putText(bytes, count);
+    else
+      lineRenderer.putText(bytes, count);
+  }
+  void flush() {
+    if (form == OutputForm::Terminal)
+      terminalRenderer.flush();
+    else
+      lineRenderer.flush();
+  }
+};
+StartedRenderer started;
+StartedRenderer* const renderer = &started;
 DisplayCharset utf8;
 std::vector<std::string> frames;  // what the sink got, one entry per call
 
@@ -19,14 +53,19 @@ void capture(const unsigned char* bytes, std::size_t count) {
 void startOn(int columns, int rows, OutputForm form, const DisplayCharset& charset = utf8) {
   model.reset(columns, rows);
   model.clear();
-  renderer.start(model, charset, form, capture);
+  if (form == OutputForm::Terminal) {
+    terminalRenderer.start(model, charset, capture);
+  } else {
+    lineRenderer.start(charset, capture);
+  }
+  started.form = form;
   frames.clear();
 }
 
 // Puts the bytes as one statement and gives what reached the terminal.
 std::string statement(const std::string& bytes) {
-  for (char byte : bytes) renderer.put(static_cast<unsigned char>(byte));
-  renderer.flush();
+  for (char byte : bytes) renderer->put(static_cast<unsigned char>(byte));
+  renderer->flush();
   std::string all;
   for (const std::string& frame : frames) all += frame;
   frames.clear();
@@ -65,9 +104,9 @@ TEST(ScreenRenderer, TerminalBytesForScreenOutput) {
 // region the whole screen, the cursor shown; autowrap is left alone.
 TEST(ScreenRenderer, ClearBlanksTheScreenNotTheScrollBack) {
   startOn(80, 25, OutputForm::Terminal);
-  renderer.put('A');
-  renderer.clear();
-  renderer.flush();
+  renderer->put('A');
+  terminalRenderer.clear();
+  renderer->flush();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0], "A\x1b[m\x1b[4l\x1b[?6l\x1b[r\x1b[H\x1b[2J\x1b[?25h");
   EXPECT_EQ(model.cursorColumn(), 0);
@@ -88,9 +127,6 @@ TEST(ScreenRenderer, PlainLinesWithoutTerminal) {
     startOn(c.columns, 25, OutputForm::Lines);
     EXPECT_EQ(statement(c.bytes), c.sent) << c.name;
   }
-  startOn(80, 25, OutputForm::Lines);
-  renderer.clear();
-  EXPECT_EQ(statement(""), "") << "clearing does nothing";
 }
 
 TEST(ScreenRenderer, EightBitTerminal) {
@@ -103,35 +139,35 @@ TEST(ScreenRenderer, EightBitTerminal) {
 TEST(ScreenRenderer, OneWritePerStatementUnlessTheFrameOverflows) {
   startOn(80, 25, OutputForm::Terminal);
   for (int i = 0; i < 3; ++i) statement("Line\r\n");
-  renderer.put('x');
-  renderer.put('y');
-  renderer.flush();
+  renderer->put('x');
+  renderer->put('y');
+  renderer->flush();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0], "xy");
   frames.clear();
-  renderer.flush();
+  renderer->flush();
   EXPECT_TRUE(frames.empty()) << "an empty frame is not written";
 
   // Three bytes a glyph: more than a frame holds goes out early, nothing lost or reordered.
   startOn(80, 25, OutputForm::Lines);
   std::string bytes;
   std::string sent;
-  for (std::size_t i = 0; i < ScreenRenderer::FrameCapacity / 3 + 10; ++i) {
+  for (std::size_t i = 0; i < ScreenFrame::Capacity / 3 + 10; ++i) {
     bytes += static_cast<char>('\xb0' + i % 3);
     sent += i % 3 == 0 ? "\xE2\x96\x91" : i % 3 == 1 ? "\xE2\x96\x92" : "\xE2\x96\x93";
   }
-  for (char byte : bytes) renderer.put(static_cast<unsigned char>(byte));
-  renderer.flush();
+  for (char byte : bytes) renderer->put(static_cast<unsigned char>(byte));
+  renderer->flush();
   ASSERT_EQ(frames.size(), 2u);
-  EXPECT_LE(frames[0].size(), ScreenRenderer::FrameCapacity);
+  EXPECT_LE(frames[0].size(), ScreenFrame::Capacity);
   EXPECT_TRUE(frames[0] + frames[1] == sent);
 }
 
 // Writes each text as the console does, as one statement, and gives what reached the terminal.
 std::string textStatement(const std::vector<std::string>& texts) {
   for (const std::string& text : texts)
-    renderer.putText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  renderer.flush();
+    renderer->putText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  renderer->flush();
   std::string all;
   for (const std::string& frame : frames) all += frame;
   frames.clear();
@@ -226,24 +262,73 @@ TEST(ScreenRenderer, UnicodeTextsAsPlainLines) {
   }
 }
 
-TEST(ScreenRenderer, PlainLinesNeedNoScreenSize) {
-  static ScreenModel unsized;  // never reset; too large for the stack
-  renderer.start(unsized, utf8, OutputForm::Lines, capture);
-  frames.clear();
-  EXPECT_EQ(textStatement({wide + "\xC3\xA1"}), wide + "\xC3\xA1");
-}
-
 TEST(ScreenRenderer, AUnicodeTextGoesOutInOneFrame) {
   startOn(80, 25, OutputForm::Lines);
-  const std::string filler(ScreenRenderer::FrameCapacity - 100, 'x');
+  const std::string filler(ScreenFrame::Capacity - 100, 'x');
   std::string name;
   while (name.size() + acute.size() + 1 <= 255) name += "e" + acute;
-  renderer.putText(reinterpret_cast<const unsigned char*>(filler.data()), filler.size());
-  renderer.putText(reinterpret_cast<const unsigned char*>(name.data()), name.size());
-  renderer.flush();
+  renderer->putText(reinterpret_cast<const unsigned char*>(filler.data()), filler.size());
+  renderer->putText(reinterpret_cast<const unsigned char*>(name.data()), name.size());
+  renderer->flush();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1].find('x'), std::string::npos) << "the name starts the second frame";
   EXPECT_EQ(frames[1], name);
+}
+
+// Every byte below 32 and 127, inside a code page 852 text with and without a byte beyond
+// ASCII, and inside a UTF-8 text, in both forms: only BEL, BS, LF and CR act as controls, and
+// only outside a UTF-8 text; every other byte shows its glyph, and in a UTF-8 text every one of
+// them shows U+FFFD.
+std::string utf8Of(char32_t character) {
+  unsigned char bytes[DisplayCharset::MaxGlyphBytes];
+  return {reinterpret_cast<const char*>(bytes), encodeUtf8(character, bytes)};
+}
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string all;
+  for (const std::string_view part : parts) all += part;
+  return all;
+}
+
+TEST(ScreenRenderer, EveryControlByteInEveryKindOfText) {
+  const std::string_view oGlyph = "\xC5\x91";  // code page 852 8B, not UTF-8 text
+  // 0 to 31, then 127.
+  for (int code = 0; code <= 32; ++code) {
+    const auto control = static_cast<unsigned char>(code == 32 ? 127 : code);
+    const std::string glyph = utf8Of(cp852::glyphOf(control));
+    std::string onTerminal = glyph;
+    std::string inLines = glyph;
+    switch (control) {
+      case '\a':
+      case '\b':
+      case '\n':
+      case '\r':
+        onTerminal = inLines = std::string(1, static_cast<char>(control));
+        break;
+      default:
+        break;
+    }
+    const std::string byte(1, static_cast<char>(control));
+    const struct {
+      const char* kind;
+      std::string text;
+      std::string onTerminal;
+      std::string inLines;
+    } cases[] = {
+        {"ASCII", joined({"a", byte, "b"}), joined({"a", onTerminal, "b"}),
+         joined({"a", inLines, "b"})},
+        {"code page 852", joined({"a", byte, "\x8b"}), joined({"a", onTerminal, oGlyph}),
+         joined({"a", inLines, oGlyph})},
+        {"UTF-8", joined({"\xC3\xA1", byte, "b"}), joined({"\xC3\xA1", replacement, "b"}),
+         joined({"\xC3\xA1", replacement, "b"})},
+    };
+    for (const auto& c : cases) {
+      startOn(80, 25, OutputForm::Terminal);
+      EXPECT_EQ(textStatement({c.text}), c.onTerminal) << c.kind << " " << int{control};
+      startOn(80, 25, OutputForm::Lines);
+      EXPECT_EQ(textStatement({c.text}), c.inLines) << c.kind << " " << int{control};
+    }
+  }
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 #pragma once
 
-// What the text files and the run need of the console. Internal to common/.
+// The console as a device: what the text file `screen` and the run need of it (its start and
+// end, the screen bytes of a statement, the break). Internal to common/.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace console {
+
+// How the run ends the process when the console must stop it (a break, a hung-up terminal): the
+// terminal given back, then the exit status. It must not return.
+using EndOfRun = void (*)(std::uint8_t exitCode);
 
 // Start-up of the run: standard handles made safe, the display's character set taken from the
 // locale, the signal handlers installed (see host::installSignalHandlers for the two overflow
 // arguments), then the controlling terminal put in the run's modes, or lines on standard output
 // without one. Nothing is shown.
-void start(std::string_view overflowReport, int overflowStatus);
+void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun);
 
 // One text written to `screen`, whole; shown by the screen rules, as UTF-8 when it is UTF-8 text.
 void showBytes(const unsigned char* bytes, std::size_t count);
@@ -22,7 +28,8 @@ void finishStatement();
 // stop signals, since the process ends right after. Idempotent. (The stop signals' handlers
 // restore the terminal by themselves.)
 void shutDown();
-// Stops without a report: "^C" and a line end on the screen, type-ahead discarded, exit 255.
+// Stops without a report: "^C" and a line end on the screen, type-ahead discarded; the run ends
+// with 255.
 [[noreturn]] void stopOnBreak();
 
 }  // namespace console

@@ -1,0 +1,69 @@
+#include "common/line_renderer.h"
+
+#include <string_view>
+
+#include "common/screen_model.h"
+#include "common/utf8.h"
+#include "common/utf8_glyphs.h"
+
+void LineRenderer::start(const DisplayCharset& charset, FrameSink sink) {
+  charset_ = &charset;
+  forms_ = &charset.forms();
+  returnHeld_ = false;
+  frame_.start(sink);
+}
+
+void LineRenderer::releaseReturn() {
+  if (!returnHeld_) return;
+  returnHeld_ = false;
+  frame_.append("\r");
+}
+
+void LineRenderer::put(unsigned char byte) {
+  // A CR held from the byte before makes one LF with an LF after it, else it goes out as it is.
+  if (returnHeld_) {
+    returnHeld_ = false;
+    if (byte == '\n') {
+      frame_.append(&byte, 1);
+      return;
+    }
+    frame_.append("\r");
+  }
+  if (!ScreenModel::isControl(byte))
+    frame_.append((*forms_)[byte]);
+  else if (byte == '\r')
+    returnHeld_ = true;
+  else
+    frame_.append(&byte, 1);
+}
+
+void LineRenderer::putText(const unsigned char* bytes, std::size_t count) {
+  if (utf8::isUtf8Text({reinterpret_cast<const char*>(bytes), count})) {
+    putUtf8Text(bytes, count);
+    return;
+  }
+  for (std::size_t index = 0; index < count; ++index) put(bytes[index]);
+}
+
+void LineRenderer::putUtf8Text(const unsigned char* bytes, std::size_t count) {
+  // The whole text in one write, as on a terminal.
+  frame_.makeRoom(count * ScreenFrame::MostBytesPerTextByte);
+  releaseReturn();
+  const std::string_view text(reinterpret_cast<const char*>(bytes), count);
+  bool joinable = false;  // a glyph of this text is there for a zero-width character to join
+  std::size_t position = 0;
+  while (position < text.size()) {
+    // Plain lines never wrap: no width is too wide for them.
+    const Utf8Glyph glyph =
+        utf8GlyphOf(utf8::nextCharacter(text, position), *charset_, ScreenModel::MaxColumns);
+    // A zero-width character with no glyph of its own text before it is left out, as on a
+    // terminal.
+    if (glyph.columns > 0 || joinable) frame_.append(glyph.bytes.data(), glyph.count);
+    joinable = joinable || glyph.columns > 0;
+  }
+}
+
+void LineRenderer::flush() {
+  releaseReturn();
+  frame_.send();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The screen's output as plain lines for a pipe or a file, without a terminal: CR LF is one LF,
+// nothing wraps, nothing clears.
+
+#include <cstddef>
+
+#include "common/display_charset.h"
+#include "common/screen_frame.h"
+#include "common/screen_renderer.h"
+
+class LineRenderer {
+ public:
+  void start(const DisplayCharset& charset, FrameSink sink);
+  void put(unsigned char byte);
+  void putText(const unsigned char* bytes, std::size_t count);
+  // A CR held at the end goes out as it is.
+  void flush();
+
+ private:
+  void putUtf8Text(const unsigned char* bytes, std::size_t count);
+  // A CR is held until the next byte tells whether it starts a line end.
+  void releaseReturn();
+
+  const DisplayCharset* charset_ = nullptr;
+  const GlyphForms* forms_ = nullptr;  // the charset's, as chosen at start
+  bool returnHeld_ = false;
+  ScreenFrame frame_;
+};
+static_assert(ScreenRenderer<LineRenderer>);

@@ -1,0 +1,11 @@
+#include "common/screen_frame.h"
+
+void ScreenFrame::start(FrameSink sink) {
+  sink_ = sink;
+  used_ = 0;
+}
+
+void ScreenFrame::send() {
+  if (used_ > 0 && sink_ != nullptr) sink_(bytes_.data(), used_);
+  used_ = 0;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// What the command line tells about the program: its name and its --help text.
+
+#include "common/arguments.h"
+
+extern const ProgramUsage programUsage;
