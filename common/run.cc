@@ -92,7 +92,7 @@ void startProgram(std::span<const std::string_view> units) {
   startTextFiles();
 }
 
-void endStatement(SourcePlace where) {
+void stopOnFailure(SourcePlace where) {
   // Most statements write nothing: they cost this test and the failure's.
   if (textWrittenThisStatement) {
     textWrittenThisStatement = false;

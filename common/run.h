@@ -30,10 +30,10 @@ struct SourcePlace {
 // the whole run.
 void startProgram(std::span<const std::string_view> units);
 
-// The end of a statement, run after every one: its screen output shown, a character device
-// given its bytes, a pending break acted on; then a pending failure stops the run with the
-// report.
-void endStatement(SourcePlace where = SourcePlace::here());
+// The failure test after every statement, which is also the statement's end: its screen output
+// shown, a character device given its bytes, a pending break acted on; then a pending failure
+// stops the run with the report.
+void stopOnFailure(SourcePlace where = SourcePlace::here());
 
 // Stops the run: screen output shown, terminal given back, the report on standard output, the
 // number as exit code.

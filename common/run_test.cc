@@ -57,13 +57,13 @@ TEST_F(FailureTest, TheStopShowsTheStatementsScreenOutputFirst) {
 }
 
 TEST_F(FailureTest, NothingPendingLetsTheRunGoOn) {
-  EXPECT_FALSE(endOf([] { endStatement(); }).ended);
+  EXPECT_FALSE(endOf([] { stopOnFailure(); }).ended);
 }
 
 TEST_F(FailureTest, APendingFailureStopsAtTheFailureTest) {
   pendingFailure = failure::FileNotFound;
   const std::uint_least32_t line = SourcePlace::here().line + 1;
-  const RunEnd stopped = endOf([] { endStatement(); });
+  const RunEnd stopped = endOf([] { stopOnFailure(); });
   ASSERT_TRUE(stopped.reported);
   EXPECT_EQ(stopped.status, 2);
   EXPECT_EQ(stopped.segment, 0);

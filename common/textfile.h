@@ -3,7 +3,7 @@
 // Line-oriented text files, the console screen among them. Every operation that can fail records
 // a failure number in `pendingFailure` (failure.h) and does nothing else; while a failure is
 // pending, reads and writes do nothing and give their empty result. The caller runs
-// `endStatement` (run.h) after every statement: it shows the screen output of the statement,
+// `stopOnFailure` (run.h) after every statement: it shows the screen output of the statement,
 // hands a character device its bytes, and stops the run on a failure.
 
 #include <array>

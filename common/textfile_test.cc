@@ -393,7 +393,7 @@ TEST_F(TextFileTest, ADiskFileGetsWholeBuffersAndTheRestAtClose) {
   TextFile file;
   openForWriting(file, folder.file("blocks.txt"));
   writeText(file, std::string(200, 'a'));
-  endStatement();
+  stopOnFailure();
   EXPECT_EQ(folder.read("blocks.txt").size(), 128u);
   closeFile(file);
   EXPECT_EQ(folder.read("blocks.txt"), std::string(200, 'a'));
@@ -458,7 +458,7 @@ TEST_F(TextFileTest, ACharacterDeviceGetsItsBytesAtTheEndOfTheStatement) {
   endLine(file);
   char got[16];
   EXPECT_EQ(::read(reader, got, sizeof got), -1);  // nothing yet
-  endStatement();
+  stopOnFailure();
   EXPECT_EQ(std::string(got, ::read(reader, got, sizeof got)), "abc\r\n");
   closeFile(file);
   EXPECT_EQ(pendingFailure, 0);
@@ -485,7 +485,7 @@ TEST_F(TextFileTest, AFullDeviceFailsAtTheEndOfTheWritingStatement) {
   endLine(file);
   EXPECT_EQ(pendingFailure, 0);  // still held
   const std::uint_least32_t line = SourcePlace::here().line + 1;
-  const RunEnd stopped = endOf([] { endStatement(); });
+  const RunEnd stopped = endOf([] { stopOnFailure(); });
   ASSERT_TRUE(stopped.reported) << fake_host::standardOutput();
   EXPECT_EQ(stopped.status, failure::DiskWrite);
   EXPECT_EQ(stopped.segment, 0xFFFF);  // this unit is not listed

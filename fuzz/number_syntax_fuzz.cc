@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pendingFailure = 0;
   clearScreen();
   writeInteger(screen, number, width);
-  endStatement();
+  stopOnFailure();
   const std::string shown = screenRow(0);
   char digits[16];
   const int length = std::snprintf(digits, sizeof digits, "%d", number);

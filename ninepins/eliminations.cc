@@ -35,7 +35,7 @@ RoundResults computeChainValues() {
 void reportEliminations() {
   writeText(screen, "Kiesett versenyz\x94k:");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
   std::array<std::uint8_t, PlayerCount + 1> faultPoints{};
   const RoundResults chainValues = computeChainValues();
   for (int round = 1; round <= RoundCount; ++round) {
@@ -48,7 +48,7 @@ void reportEliminations() {
         writeInteger(screen, round);
         writeText(screen, ". k\x94rben");
         endLine(screen);
-        endStatement();
+        stopOnFailure();
       }
     }
   }

@@ -7,15 +7,15 @@
 void reportFirstRoundFaults() {
   writeText(screen, "Az els\x8b k\x94rben hibapontot kapott j\xa0t\x82kosok:");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
   const auto& firstRound = roundResults[1];
   for (int player = 1; player <= PlayerCount; ++player) {
     if (firstRound[player - 1] > firstRound[player]) {
       writeText(screen, playerNames[player].view());
       writeText(screen, ", ");
-      endStatement();
+      stopOnFailure();
     }
   }
   endLine(screen);
-  endStatement();
+  stopOnFailure();
 }

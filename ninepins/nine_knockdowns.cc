@@ -17,7 +17,7 @@ void reportNineKnockdowns() {
             "Kilenc b\xa0"
             "bus d\x94nt\x82sek:");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
   for (int player = 1; player <= PlayerCount; ++player) {
     std::uint8_t ninesFound = 0;
     for (int round = 1; round <= RoundCount; ++round) {
@@ -30,10 +30,10 @@ void reportNineKnockdowns() {
       }
       writeInteger(screen, round);
       writeText(screen, ". k\x94r");
-      endStatement();
+      stopOnFailure();
       ++ninesFound;
     }
     endLine(screen);
-    endStatement();
+    stopOnFailure();
   }
 }

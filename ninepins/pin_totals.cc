@@ -16,7 +16,7 @@ void writeNameAndTotal(int player, std::uint8_t total) {
   writeText(screen, "  ");
   writeInteger(screen, total);
   endLine(screen);
-  endStatement();
+  stopOnFailure();
 }
 
 }  // namespace
@@ -34,14 +34,14 @@ void reportPinTotals(PinTotals& totals) {
             "Led\x94nt\x94tt b\xa0"
             "buk sz\xa0ma a 4 k\x94r ut\xa0n:");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
   for (int player = 1; player <= PlayerCount; ++player) writeNameAndTotal(player, totals[player]);
 }
 
 void reportBestResult(PinTotals totals) {
   writeText(screen, "Legjobb eredm\x82ny:");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
   int best = 1;
   for (int player = 2; player <= PlayerCount; ++player)
     if (totals[player] > totals[best]) best = player;

@@ -17,18 +17,18 @@ constexpr std::array<std::string_view, RoundCount + 1> roundFileNames = {
 // closes it. Names go to `names` when it is given; otherwise each is read and dropped.
 void readRoundFile(TextFile& file, int round, PlayerNames* names) {
   openForReading(file, roundFileNames[round]);
-  endStatement();
+  stopOnFailure();
   Text droppedName;
   for (int player = 1; player <= PlayerCount; ++player) {
     Text& name = names != nullptr ? (*names)[player] : droppedName;
     name = readTextLine(file);
-    endStatement();
+    stopOnFailure();
     const std::int32_t result = readIntegerLine(file);
-    endStatement();
+    stopOnFailure();
     roundResults[round][player] = keepInRange<std::uint8_t>(result);
   }
   closeFile(file);
-  endStatement();
+  stopOnFailure();
 }
 
 }  // namespace

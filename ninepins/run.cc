@@ -16,7 +16,7 @@
 void runNinepins() {
   startProgram(sourceUnits);
   clearScreen();
-  endStatement();
+  stopOnFailure();
   readFirstRound();
   // Round 1 is reported on before the later rounds are read, so a fault in those files leaves
   // this report on the screen.
@@ -27,6 +27,6 @@ void runNinepins() {
   reportEliminations();
   reportNineKnockdowns();
   waitForEnter();
-  endStatement();
+  stopOnFailure();
   endProgram(0);
 }

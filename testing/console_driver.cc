@@ -25,7 +25,7 @@ namespace {
 void showLine(std::string_view text) {
   writeText(screen, text);
   endLine(screen);
-  endStatement();
+  stopOnFailure();
 }
 
 // 26 letters and 4 digits: wraps on a screen narrower than 30 columns.
@@ -59,7 +59,7 @@ void scrolling() {
     writeText(screen, "line ");
     writeInteger(screen, number);
     endLine(screen);
-    endStatement();
+    stopOnFailure();
   }
 }
 
@@ -80,7 +80,7 @@ void everyByte() {
     }
     writeText(screen, "]");
     endLine(screen);
-    endStatement();
+    stopOnFailure();
   }
 }
 
@@ -90,7 +90,7 @@ void manyLines() {
     writeText(screen, "line ");
     writeInteger(screen, number);
     endLine(screen);
-    endStatement();
+    stopOnFailure();
   }
 }
 
@@ -127,13 +127,13 @@ __attribute__((no_sanitize("null"))) void nullPointer() {
 void longStatement() {
   for (int block = 0; block < 10; ++block) writeText(screen, "0123456789abcdefghijklmnopqrst");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
 }
 
 // The closing line right after text that ends without a line end.
 void prompt() {
   writeText(screen, "> ");
-  endStatement();
+  stopOnFailure();
 }
 
 // A break that came just before the closing line, while the console held it: the wait finds the
@@ -151,7 +151,7 @@ void missingFile() {
   showLine("before");
   TextFile input;
   openForReading(input, "missing.txt");
-  endStatement();
+  stopOnFailure();
   showLine("not shown");
 }
 
@@ -194,9 +194,9 @@ int main(int argc, char** argv) {
 
   startProgram(sourceUnits);
   clearScreen();
-  endStatement();
+  stopOnFailure();
   chosen->perform();
   waitForEnter();
-  endStatement();
+  stopOnFailure();
   endProgram(0);
 }

@@ -31,12 +31,12 @@ std::uint8_t slowestInDiscipline(std::uint8_t count, const CompetitorTable& tabl
 void writeDisciplineResults(std::uint8_t count, const CompetitorTable& table) {
   TextFile file;
   openForWriting(file, "reszer.ki");
-  endStatement();
+  stopOnFailure();
   for (Discipline discipline : {Discipline::Swimming, Discipline::Cycling, Discipline::Running}) {
     writeText(file, table[slowestInDiscipline(count, table, discipline)].name.view());
     endLine(file);
-    endStatement();
+    stopOnFailure();
   }
   closeFile(file);
-  endStatement();
+  stopOnFailure();
 }

@@ -11,6 +11,6 @@ void writePodium(const CompetitorTable& table) {
     writeText(screen, ". helyezett: ");
     writeText(screen, table[place].name.view());
     endLine(screen);
-    endStatement();
+    stopOnFailure();
   }
 }

@@ -9,7 +9,7 @@ namespace {
 // rather than being kept modulo 65536.
 std::uint16_t readSeconds(TextFile& file, SourcePlace where = SourcePlace::here()) {
   std::int32_t seconds = readIntegerLine(file);
-  endStatement(where);
+  stopOnFailure(where);
   return keepInRange<std::uint16_t>(seconds, where);
 }
 
@@ -24,17 +24,17 @@ void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable&
   std::uint8_t position = 1;
   while (position <= MaxCompetitors) {
     bool atEnd = atEndOfFile(file);
-    endStatement();
+    stopOnFailure();
     if (atEnd) break;
 
     Competitor record;
     record.name = readTextLine(file);
-    endStatement();
+    stopOnFailure();
     if (holdsOnlyBlanks(record.name)) {
       // Blank lines at the end of the file are no record. Elsewhere the blank line is a name, and
       // the blanks passed over here are the ones the time read would pass over anyway.
       bool onlyBlanksLeft = atEndOfFileAfterBlanks(file);
-      endStatement();
+      stopOnFailure();
       if (onlyBlanksLeft) break;
     }
     record.swimSeconds = readSeconds(file);
@@ -49,7 +49,7 @@ void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable&
   if (count == MaxCompetitors) {
     // The table is full: anything but blank lines after the tenth record would be lost.
     bool onlyBlanksLeft = atEndOfFileAfterBlanks(file);
-    endStatement();
+    stopOnFailure();
     if (!onlyBlanksLeft) stopWithError(failure::RangeCheck);
   }
 }
@@ -59,8 +59,8 @@ void readCompetitorRecords(TextFile& file, std::uint8_t& count, CompetitorTable&
 void readCompetitors(std::uint8_t& count, CompetitorTable& table) {
   TextFile file;
   openForReading(file, "triatlon.be");
-  endStatement();
+  stopOnFailure();
   readCompetitorRecords(file, count, table);
   closeFile(file);
-  endStatement();
+  stopOnFailure();
 }

@@ -17,7 +17,7 @@
 void runTriathlon() {
   startProgram(sourceUnits);
   clearScreen();
-  endStatement();
+  stopOnFailure();
 
   readCompetitors(competitorCount, competitors);
   computeTotals(competitorCount, competitors);
@@ -30,14 +30,14 @@ void runTriathlon() {
   writeTotalTimes(competitorCount, competitors);
   writeText(screen, "A triatlon.ki fileba az idoeredmenyek kiirasa befejezodott.");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
 
   writeDisciplineResults(competitorCount, competitors);
   writeText(screen, "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
 
   waitForEnter();
-  endStatement();
+  stopOnFailure();
   endProgram(0);
 }

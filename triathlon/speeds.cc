@@ -16,7 +16,7 @@ void writeSpeedLine(std::string_view label, Real speed) {
   writeFixed(screen, speed, 3, 2);
   writeText(screen, " km\\h");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void writeWinnerSpeeds(const Competitor& winner, Real swimSpeed, Real bikeSpeed,
   writeText(screen, winner.name.view());
   writeText(screen, " \xA0tlagsebess\x82gei.");
   endLine(screen);
-  endStatement();
+  stopOnFailure();
   writeSpeedLine("Usz\xA0s: ", swimSpeed);
   writeSpeedLine("Ker\x82kp\xA0r: ", bikeSpeed);
   writeSpeedLine("Fut\xA0s: ", runSpeed);

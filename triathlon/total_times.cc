@@ -26,16 +26,16 @@ Text clockText(std::int32_t seconds) {
 void writeTotalTimes(std::uint8_t count, const CompetitorTable& table) {
   TextFile file;
   openForWriting(file, "triatlon.ki");
-  endStatement();
+  stopOnFailure();
   for (std::uint8_t position = 1; position <= count; ++position) {
     writeText(file, table[position].name.view());
-    endStatement();
+    stopOnFailure();
     writeText(file, "   ");
-    endStatement();
+    stopOnFailure();
     writeText(file, clockText(table[position].totalSeconds).view());
     endLine(file);
-    endStatement();
+    stopOnFailure();
   }
   closeFile(file);
-  endStatement();
+  stopOnFailure();
 }
