@@ -146,9 +146,9 @@ void shutDown() {
   const bool onTerminal = mode == ConsoleMode::Terminal;
   mode = ConsoleMode::Off;
   host::restoreModes();
-  // Every caller ends the process right after: the handlers need no removing. A stop signal
+  // Every caller ends the process right after: the handlers need no removing. An ending signal
   // from here on would cut short the terminal's closing; without one nothing is left to cut.
-  if (onTerminal) host::holdStopSignals();
+  if (onTerminal) host::holdEndingSignals();
   host::closeTerminal(terminalFd);
   terminalFd = -1;
 }
@@ -157,7 +157,7 @@ void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun)
   endTheRun = endRun;
   host::openStandardDescriptors();
   charset.useEnvironment();
-  // Handlers first: a stop signal that comes once the modes are changed finds them.
+  // Handlers first: an ending signal that comes once the modes are changed finds them.
   host::installSignalHandlers(overflowReport, overflowStatus);
   terminalFd = host::openControllingTerminal();
   if (terminalFd >= 0 && host::enterProgramModes(terminalFd)) {

@@ -25,7 +25,7 @@ void showBytes(const unsigned char* bytes, std::size_t count);
 // break (the interrupt key) stops the run without a report.
 void finishStatement();
 // Shows what is held and gives the terminal back exactly as it was at start; then holds off the
-// stop signals, since the process ends right after. Idempotent. (The stop signals' handlers
+// ending signals, since the process ends right after. Idempotent. (The ending signals' handlers
 // restore the terminal by themselves.)
 void shutDown();
 // Stops without a report: "^C" and a line end on the screen, type-ahead discarded; the run ends

@@ -1,9 +1,13 @@
-// The real host's file bytes, locale environment and process end; the terminal and the signals
-// are in terminal.cc.
+// The real host's file bytes, standard handles, locale environment and process end; the terminal
+// and the signals are in terminal_modes.cc, the wait for input in input_wait.cc.
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +48,20 @@ bool environmentCodeset(char* codeset, std::size_t capacity) {
   }
   std::setlocale(LC_CTYPE, "C");
   return known;
+}
+
+void openStandardDescriptors() {
+  // One poll tells every closed descriptor at once (POLLNVAL), without waiting.
+  std::array<pollfd, 3> standard{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+  if (poll(standard.data(), standard.size(), 0) < 0) return;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if ((standard[fd].revents & POLLNVAL) == 0) continue;
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      ::close(opened);
+    }
+  }
 }
 
 void endProcess(int status) {

@@ -4,8 +4,8 @@
 // standard handles, the locale's environment, the controlling terminal and its modes, the wait for keys with its clock, the
 // signals of the run and the process end. Nothing else in the project calls the system.
 //
-// The programs link the real host (host.cc and terminal.cc, over the system calls of
-// system_io.h); the tests link a host of their own from testsupport/ in its place, so no program
+// The programs link the real host (host.cc, terminal_modes.cc and input_wait.cc, over the system
+// calls of system_io.h); the tests link a host of their own from testsupport/ in its place, so no program
 // carries any of it.
 
 #include <cstddef>
@@ -57,14 +57,15 @@ void closeTerminal(int fd);
 // code `overflowStatus`, and other crashes die by their signal, each after the modes are
 // restored; SIGPIPE is ignored. SIGTSTP, SIGTTIN and SIGTTOU give the terminal its saved modes
 // and stop the process; SIGCONT enters the run's modes again after any stop (SIGSTOP included),
-// once the run has the terminal in the foreground. A stop or suspend signal ignored at start
-// stays ignored. The handlers of the other crashes, of the suspend signals and of SIGCONT come
+// once the run has the terminal in the foreground. An ending signal (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) or a suspend signal ignored at start stays ignored. The handlers of the other crashes, of the suspend signals and of SIGCONT come
 // with `enterProgramModes`: only the modes give them work. Called on the main stack, near its
 // top; `overflowReport` must stay for the whole run.
 void installSignalHandlers(std::string_view overflowReport, int overflowStatus);
-// For the last steps of a process that is about to exit: the interrupt and stop signals are held
-// off, so nothing cuts the end short; the dispositions go with the process.
-void holdStopSignals();
+// For the last steps of a process that is about to exit: the ending signals (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT) are held off, so nothing cuts the end short; the dispositions go with the
+// process.
+void holdEndingSignals();
 
 // The break flag: set by the interrupt key. While the break is held, a SIGINT that waits to be
 // let in counts too: the terminal raises it before it queues the keys typed after the interrupt

@@ -187,7 +187,7 @@ void installSignalHandlers(std::string_view, int) {
   state().breakFlag = false;
 }
 
-void holdStopSignals() {}
+void holdEndingSignals() {}
 
 bool breakPending() {
   return state().breakFlag;

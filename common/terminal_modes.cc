@@ -1,5 +1,5 @@
-// The real host's terminal: the controlling terminal and its modes, the signals of the run, and
-// the wait for input.
+// The real host's terminal: the controlling terminal and its modes, and the signals of the run,
+// whose handlers give the modes back (the wait for input is in input_wait.cc).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/break_signal.h"
 #include "common/host.h"
 #include "common/system_io.h"
 
@@ -29,7 +30,6 @@ termios runModes{};
 // The run holds the terminal: from entering its modes to giving them back at the end. While it
 // does, a suspended run gives the saved modes back and a continued one enters its own again.
 volatile sig_atomic_t modesChanged = 0;
-volatile sig_atomic_t breakFlag = 0;
 
 // Every signal the run handles, with what it found at start.
 constexpr std::array<int, 14> handledSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
@@ -51,10 +51,6 @@ constexpr std::uintptr_t FrameSlack = 1024 * 1024;
 // the report names none.
 std::string_view overflowReportText;
 int overflowExitStatus = 0;
-
-void onBreak(int) {
-  breakFlag = 1;
-}
 
 // The modes set straight by the kernel's call, as tcsetattr would after reading them once
 // before and once after; safe in a signal handler.
@@ -110,7 +106,6 @@ void onSuspend(int signal) {
   sigaction(signal, &stop, &handler);
   // Held while its handler runs, the raised signal waits: raise() returns at once.
   raise(signal);
-  // cppcheck-suppress unreachableCode
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
@@ -121,7 +116,7 @@ void onSuspend(int signal) {
   errno = savedErrno;
 }
 
-void onStop(int) {
+void onEndingSignal(int) {
   restoreModes();
   _exit(255);
 }
@@ -158,44 +153,17 @@ void onCrash(int signal, siginfo_t* info, void*) {
   raise(signal);
 }
 
-bool isStopSignal(int signal) {
+bool isEndingSignal(int signal) {
   return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
 }
 
 bool staysIgnored(int signal) {
-  return isStopSignal(signal) || isSuspendSignal(signal);
+  return isEndingSignal(signal) || isSuspendSignal(signal);
 }
 
 bool ignoredAtStart(std::size_t index) {
   return previousActions[index].sa_handler == SIG_IGN &&
          (previousActions[index].sa_flags & SA_SIGINFO) == 0;
-}
-
-// The signal mask while the break is held, less SIGINT: the mask of a wait.
-sigset_t waitMask;
-
-void breakMask(int how) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigset_t before;
-  sigprocmask(how, &set, &before);
-  if (how == SIG_BLOCK) {
-    waitMask = before;
-    sigdelset(&waitMask, SIGINT);
-  }
-}
-
-bool breakHeld = false;
-
-// The terminal raises SIGINT for the interrupt key before it queues the keys that follow it; a
-// wait that finds those keys reports them and leaves the held signal pending. Let in, the signal
-// sets the break flag before any of them is acted on.
-void letInHeldBreak() {
-  sigset_t pending;
-  if (sigpending(&pending) != 0 || sigismember(&pending, SIGINT) != 1) return;
-  breakMask(SIG_UNBLOCK);
-  breakMask(SIG_BLOCK);
 }
 
 // Handlers that only matter while the run holds the terminal's modes: bus errors, arithmetic
@@ -217,7 +185,7 @@ void installHandler(std::size_t index) {
     case SIGHUP:
     case SIGQUIT:
       // No SA_RESTART: a wait for a key returns, and the break is acted on at once.
-      action.sa_handler = signal == SIGINT ? onBreak : onStop;
+      action.sa_handler = signal == SIGINT ? onBreak : onEndingSignal;
       break;
     case SIGPIPE:
       // A closed standard output must not kill the run before its report: writes just fail.
@@ -238,7 +206,7 @@ void installHandler(std::size_t index) {
   }
   // Set and read back in one call.
   const bool installed = sigaction(signal, &action, &previousActions[index]) == 0;
-  // A stop or suspend signal that the caller chose to ignore (nohup, a background job, a shell
+  // An ending or suspend signal that the caller chose to ignore (nohup, a background job, a shell
   // without job control) stays ignored: put back at once (for the few instructions between, it
   // would act as its handler does).
   if (installed && staysIgnored(signal) && ignoredAtStart(index))
@@ -246,20 +214,6 @@ void installHandler(std::size_t index) {
 }
 
 }  // namespace
-
-void openStandardDescriptors() {
-  // One poll tells every closed descriptor at once (POLLNVAL), without waiting.
-  std::array<pollfd, 3> standard{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
-  if (poll(standard.data(), standard.size(), 0) < 0) return;
-  for (int fd = 0; fd <= 2; ++fd) {
-    if ((standard[fd].revents & POLLNVAL) == 0) continue;
-    int opened = ::open("/dev/null", O_RDWR);
-    if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
-      ::close(opened);
-    }
-  }
-}
 
 int openControllingTerminal() {
   // Whether it is a terminal at all is told by reading its modes (enterProgramModes), which the
@@ -319,7 +273,7 @@ void restoreModes() {
 void installSignalHandlers(std::string_view overflowReport, int overflowStatus) {
   overflowReportText = overflowReport;
   overflowExitStatus = overflowStatus;
-  breakFlag = 0;
+  clearBreak();
   noteStack();
   stack_t stack{};
   stack.ss_sp = crashStack.data();
@@ -329,38 +283,12 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
     if (!comesWithTheModes(handledSignals[i])) installHandler(i);
 }
 
-void holdStopSignals() {
+void holdEndingSignals() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal : handledSignals)
-    if (isStopSignal(signal)) sigaddset(&set, signal);
+    if (isEndingSignal(signal)) sigaddset(&set, signal);
   sigprocmask(SIG_BLOCK, &set, nullptr);
-}
-
-bool breakPending() {
-  if (breakFlag == 0 && breakHeld) letInHeldBreak();
-  return breakFlag != 0;
-}
-void clearBreak() {
-  breakFlag = 0;
-}
-
-void holdBreak() {
-  breakMask(SIG_BLOCK);
-  breakHeld = true;
-}
-void releaseBreak() {
-  breakHeld = false;
-  breakMask(SIG_UNBLOCK);
-}
-
-Wait waitForInput(int fd, int timeoutMs) {
-  pollfd watched{fd, POLLIN, 0};
-  timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-  int result = ppoll(&watched, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
-  if (result < 0) return errno == EINTR ? Wait::Interrupted : Wait::Closed;
-  if (result == 0) return Wait::TimedOut;
-  return (watched.revents & POLLNVAL) != 0 ? Wait::Closed : Wait::Ready;
 }
 
 void discardTypeAhead(int fd) {
