@@ -4,10 +4,13 @@
 
 #include "common/console.h"
 
+#include <cerrno>
+
 #include "common/console_device.h"
 #include "common/display_charset.h"
 #include "common/failure.h"
 #include "common/host.h"
+#include "common/host_error.h"
 #include "common/key_decoder.h"
 #include "common/line_editor.h"
 #include "common/line_renderer.h"
@@ -26,17 +29,46 @@ enum class ConsoleMode : std::uint8_t {
 ConsoleMode mode = ConsoleMode::Off;
 int terminalFd = -1;
 bool shownThisStatement = false;
+// A write to the terminal failed: it is gone, and nothing more is sent to it.
+bool terminalGone = false;
 DisplayCharset charset;
 ScreenModel model;
 TerminalRenderer terminalRenderer;
 LineRenderer lineRenderer;
 LineEditor editor;
 
-void toTerminal(const unsigned char* bytes, std::size_t count) {
-  host::writeAll(terminalFd, bytes, count);
+// What the run gave to end it.
+console::EndOfRun endTheRun = nullptr;
+
+// The run ends: the terminal given back, exit status 255.
+[[noreturn]] void stopWithoutReport() {
+  endTheRun(255);
+  __builtin_unreachable();  // the run's end does not return
 }
+
+// A write that the break cut short ends the run as the break does; any other failure means the
+// terminal is gone (as after a hang-up): the run ends without a report.
+void toTerminal(const unsigned char* bytes, std::size_t count) {
+  if (terminalGone) return;
+  // Should a signal end the run while these bytes go out, its line end comes after them.
+  host::markLineOpen(true);
+  const int error = host::writeAll(terminalFd, bytes, count);
+  if (error == 0) {
+    host::markLineOpen(model.cursorColumn() != 0);
+    return;
+  }
+  if (error == EINTR && host::breakPending()) console::stopOnBreak();
+  terminalGone = true;
+  stopWithoutReport();
+}
+
+// Without a terminal the screen text is the report: a write that fails is the statement's
+// failure, numbered as a file's write failure would be.
 void toStandardOutput(const unsigned char* bytes, std::size_t count) {
-  host::writeAll(host::StandardOutput, bytes, count);
+  const int error = host::writeAll(host::StandardOutput, bytes, count);
+  if (error == EINTR && host::breakPending()) console::stopOnBreak();
+  if (error != 0 && pendingFailure == 0)
+    pendingFailure = failureForHostError(error, Transfer::Writing);
 }
 
 // Runs `action` on the renderer of the mode: the terminal's, or that of plain lines.
@@ -56,15 +88,6 @@ void show(const unsigned char* bytes, std::size_t count) {
   withRenderer([=](ScreenRenderer auto& renderer) {
     for (std::size_t i = 0; i < count; ++i) renderer.put(bytes[i]);
   });
-}
-
-// What the run gave to end it.
-console::EndOfRun endTheRun = nullptr;
-
-// The run ends: the terminal given back, exit status 255.
-[[noreturn]] void stopWithoutReport() {
-  endTheRun(255);
-  __builtin_unreachable();  // the run's end does not return
 }
 
 // One key on the keyboard line: its echo reaches the terminal in one write. True on Enter.
@@ -92,15 +115,14 @@ void readTerminalLine() {
       if (decoder.timeOut(key) && pressKey(key)) break;
       continue;
     }
-    unsigned char bytes[64];
-    long count = host::readSome(terminalFd, bytes, sizeof bytes);
-    // A break pressed before these keys comes first: none of them is taken.
+    // One byte at a time: the keys typed after Enter stay queued for the shell.
+    unsigned char byte = 0;
+    long count = host::readSome(terminalFd, &byte, 1);
+    // A break pressed before this key comes first: it is not taken.
     if (host::breakPending()) console::stopOnBreak();
     // The end of the input or an error: the terminal has hung up, nobody can press Enter.
     if (count <= 0) stopWithoutReport();
-    bool ended = false;
-    for (long i = 0; i < count && !ended; ++i) ended = decoder.feed(bytes[i], key) && pressKey(key);
-    if (ended) break;
+    if (decoder.feed(byte, key) && pressKey(key)) break;
   }
   host::releaseBreak();
 }
@@ -140,17 +162,18 @@ void finishStatement() {
   if (host::breakPending()) stopOnBreak();
 }
 
-void shutDown() {
-  if (mode == ConsoleMode::Off) return;
+bool shutDown() {
+  if (mode == ConsoleMode::Off) return true;
   flushScreen();
   const bool onTerminal = mode == ConsoleMode::Terminal;
   mode = ConsoleMode::Off;
-  host::restoreModes();
+  const bool givenBack = host::restoreModes();
   // Every caller ends the process right after: the handlers need no removing. An ending signal
   // from here on would cut short the terminal's closing; without one nothing is left to cut.
   if (onTerminal) host::holdEndingSignals();
   host::closeTerminal(terminalFd);
   terminalFd = -1;
+  return givenBack;
 }
 
 void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun) {

@@ -26,8 +26,8 @@ void showBytes(const unsigned char* bytes, std::size_t count);
 void finishStatement();
 // Shows what is held and gives the terminal back exactly as it was at start; then holds off the
 // ending signals, since the process ends right after. Idempotent. (The ending signals' handlers
-// restore the terminal by themselves.)
-void shutDown();
+// restore the terminal by themselves.) False when the terminal refused its modes back.
+[[nodiscard]] bool shutDown();
 // Stops without a report: "^C" and a line end on the screen, type-ahead discarded; the run ends
 // with 255.
 [[noreturn]] void stopOnBreak();

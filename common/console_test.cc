@@ -91,8 +91,8 @@ TEST(Console, ClosingLineDoesNothingWhileAFailureIsPending) {
 TEST(Console, NothingIsShownAfterTheEnd) {
   startRun();
   statement("kept");
-  console::shutDown();
-  console::shutDown();
+  EXPECT_TRUE(console::shutDown());
+  EXPECT_TRUE(console::shutDown());
   statement("lost");
   EXPECT_EQ(terminal().row(0), "kept");
   EXPECT_FALSE(fake_host::inProgramModes());

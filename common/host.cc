@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -16,18 +17,26 @@
 #include "common/system_io.h"
 
 namespace host {
+namespace {
+
+// Standard output was closed when the run started: the null device holds its place, and its
+// writes fail as they would have.
+bool standardOutputClosed = false;
+
+}  // namespace
 
 int openForReading(const char* name) {
-  return system_io::openForReading(name);
+  return system_io::openForReading(name, breakPending);
 }
 int openForWriting(const char* name, bool& isDevice) {
-  return system_io::openForWriting(name, isDevice);
+  return system_io::openForWriting(name, isDevice, breakPending);
 }
 long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
-  return system_io::readSome(handle, bytes, capacity);
+  return system_io::readSome(handle, bytes, capacity, breakPending);
 }
 int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
-  return system_io::writeAll(handle, bytes, count);
+  if (handle == StandardOutput && standardOutputClosed) return EBADF;
+  return system_io::writeAll(handle, bytes, count, breakPending);
 }
 int close(int handle) {
   return system_io::close(handle);
@@ -56,6 +65,7 @@ void openStandardDescriptors() {
   if (poll(standard.data(), standard.size(), 0) < 0) return;
   for (int fd = 0; fd <= 2; ++fd) {
     if ((standard[fd].revents & POLLNVAL) == 0) continue;
+    if (fd == StandardOutput) standardOutputClosed = true;
     int opened = ::open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) {
       dup2(opened, fd);

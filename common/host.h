@@ -18,7 +18,8 @@ inline constexpr int StandardInput = 0;
 inline constexpr int StandardOutput = 1;
 inline constexpr int StandardError = 2;
 
-// File bytes (see system_io.h for the rules): handles, counts, and errors as errno values.
+// File bytes (see system_io.h for the rules): handles, counts, and errors as errno values. An
+// open, read or write that waits (a FIFO, a device) gives EINTR once the break is pending.
 int openForReading(const char* name);                                     // a handle, or -errno
 int openForWriting(const char* name, bool& isDevice);                     // a handle, or -errno
 long readSome(int handle, unsigned char* bytes, std::size_t capacity);    // count, 0, or -errno
@@ -26,7 +27,8 @@ int writeAll(int handle, const unsigned char* bytes, std::size_t count);  // 0, 
 int close(int handle);                                                    // 0, or errno
 
 // Opens the null device onto any of the standard handles 0, 1 and 2 that is closed, so that no
-// file opened later can take the place of standard output.
+// file opened later can take the place of standard output. Writes to a standard output closed
+// at start still fail, with EBADF: nothing written there reaches anyone.
 void openStandardDescriptors();
 
 // The locale's environment: the value of LC_ALL, LC_CTYPE or LANG; nullptr when it is unset.
@@ -46,21 +48,26 @@ void readSize(int fd, int& columns, int& rows);
 // still raises SIGINT. False when `fd` has no modes to save.
 bool enterProgramModes(int fd);
 // Gives the terminal back exactly the modes saved, for good. Idempotent; safe in a signal
-// handler.
-void restoreModes();
+// handler. False when the terminal refused them (other than for an interruption or for now).
+bool restoreModes();
+// Whether the terminal's cursor stands past the start of its line after what was written: a run
+// that a signal ends then ends the line first, so the shell's prompt starts a fresh one.
+void markLineOpen(bool open);
 // Drops keys typed but not yet read.
 void discardTypeAhead(int fd);
 void closeTerminal(int fd);
 
 // Handlers for the run: SIGINT only sets the break flag; SIGTERM, SIGHUP and SIGQUIT end the run
 // with exit code 255, a stack overflow with `overflowReport` on standard output and the exit
-// code `overflowStatus`, and other crashes die by their signal, each after the modes are
-// restored; SIGPIPE is ignored. SIGTSTP, SIGTTIN and SIGTTOU give the terminal its saved modes
-// and stop the process; SIGCONT enters the run's modes again after any stop (SIGSTOP included),
-// once the run has the terminal in the foreground. An ending signal (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) or a suspend signal ignored at start stays ignored. The handlers of the other crashes, of the suspend signals and of SIGCONT come
-// with `enterProgramModes`: only the modes give them work. Called on the main stack, near its
-// top; `overflowReport` must stay for the whole run.
+// code `overflowStatus`, and other crashes and every other signal whose default ends the process
+// die by their signal, each after a line end (see markLineOpen) and the modes restored;
+// SIGPIPE and SIGXFSZ are ignored, so the write fails instead. SIGTSTP, SIGTTIN and SIGTTOU give
+// the terminal its saved modes and stop the process; SIGCONT enters the run's modes again after
+// any stop (SIGSTOP included), once the run has the terminal in the foreground. A signal ignored
+// at start stays ignored, but for SIGCONT and the crashes a fault of the program raises. The
+// handlers of the other deadly signals, of the suspend signals and of SIGCONT come with
+// `enterProgramModes`: only the modes give them work. Called on the main stack, near its top;
+// `overflowReport` must stay for the whole run.
 void installSignalHandlers(std::string_view overflowReport, int overflowStatus);
 // For the last steps of a process that is about to exit: the ending signals (SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT) are held off, so nothing cuts the end short; the dispositions go with the
@@ -84,7 +91,7 @@ enum class Wait : std::uint8_t {
   Closed,       // the handle is not open
 };
 // Waits until `fd` can be read; a negative `timeoutMs` waits without end. The clock of the
-// Esc key's wait.
+// Esc key's wait. Only while the break is held (`holdBreak`): the wait lets SIGINT in.
 Wait waitForInput(int fd, int timeoutMs);
 
 // Ends the process with `status`; the handlers registered at exit still run.

@@ -21,6 +21,8 @@ std::uint16_t failureForHostError(int errorNumber, Transfer direction) {
       return failure::AccessDenied;
     case ENOSPC:
     case EDQUOT:
+    // Beyond the file-size limit: to a user, as good as a full disk.
+    case EFBIG:
       return failure::DiskWrite;
     case EROFS:
       return failure::WriteProtected;

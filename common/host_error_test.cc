@@ -24,12 +24,13 @@ const HostErrorCase hostErrors[] = {
     {EISDIR, 5, 5},
     {ENOSPC, 101, 101},
     {EDQUOT, 101, 101},
+    // A file beyond the size limit (SIGXFSZ is ignored) reads to a user as a full disk.
+    {EFBIG, 101, 101},
     {EROFS, 150, 150},
     {EIO, 161, 160},
     // Others below 100 keep their own number.
     {EBADF, EBADF, EBADF},
     {EINVAL, EINVAL, EINVAL},
-    {EFBIG, EFBIG, EFBIG},
     {EPIPE, EPIPE, EPIPE},
     // Nothing else may pass for one of the layer's own failures.
     {0, 162, 162},

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -67,6 +68,8 @@ void releaseBreak() {
 }
 
 Wait waitForInput(int fd, int timeoutMs) {
+  // Without the hold, the wait's mask is not known and a break could be lost before it.
+  assert(breakHeld);
   pollfd watched{fd, POLLIN, 0};
   timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
   int result = ppoll(&watched, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);

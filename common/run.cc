@@ -54,10 +54,12 @@ class ReportText {
       bytes_[length_++] = "0123456789ABCDEF"[(value >> shift) & 0xF];
   }
   std::string_view view() const { return {bytes_.data(), length_}; }
-  // To standard output; a failure here has no one left to report to.
+  // To standard output, and to standard error when standard output does not take it (full,
+  // closed, or a pipe nobody reads): a failure there has no one left to report to.
   void writeOut() const {
-    host::writeAll(host::StandardOutput, reinterpret_cast<const unsigned char*>(bytes_.data()),
-                   length_);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(bytes_.data());
+    if (host::writeAll(host::StandardOutput, bytes, length_) != 0)
+      (void)host::writeAll(host::StandardError, bytes, length_);
   }
 
  private:
@@ -105,13 +107,15 @@ void stopOnFailure(SourcePlace where) {
 void stopWithError(std::uint16_t number, SourcePlace where) {
   const std::uint16_t segment = segmentOf(where.fileName);
   const std::uint16_t offset = offsetOf(where.line);
-  console::shutDown();
+  // A terminal left in the run's modes already makes the run a failure; the report tells which.
+  (void)console::shutDown();
   reportOf(number, segment, offset).writeOut();
   host::endProcess(number);
 }
 
 void endProgram(std::uint8_t exitCode) {
-  console::shutDown();
+  // A terminal that refused its modes back is left unusable: no success then.
+  if (!console::shutDown()) host::endProcess(255);
   host::endProcess(exitCode);
 }
 

@@ -13,24 +13,31 @@ namespace {
 constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY;
 constexpr mode_t NewFileMode = 0666;  // narrowed by the umask
 
-int openRetrying(const char* name, int flags) {
+// Whether a failed call is worth making again: an interruption the run does not stop for, or a
+// refusal for now.
+bool tryAgain(WaitEnd endsWait) {
+  if (errno == EINTR) return endsWait == nullptr || !endsWait();
+  return errno == EAGAIN;
+}
+
+int openRetrying(const char* name, int flags, WaitEnd endsWait) {
   int handle;
   do handle = ::open(name, flags, NewFileMode);
-  while (handle < 0 && errno == EINTR);
+  while (handle < 0 && tryAgain(endsWait));
   return handle;
 }
 
 bool statusRetrying(int handle, struct stat& info) {
   int result;
   do result = ::fstat(handle, &info);
-  while (result != 0 && errno == EINTR);
+  while (result != 0 && tryAgain(nullptr));
   return result == 0;
 }
 
 bool emptyRetrying(int handle) {
   int result;
   do result = ::ftruncate(handle, 0);
-  while (result != 0 && errno == EINTR);
+  while (result != 0 && tryAgain(nullptr));
   return result == 0;
 }
 
@@ -43,29 +50,31 @@ int giveUp(int handle, int error) {
 
 // Opens an existing file for writing, or creates it; `created` tells which. Created files are
 // never refused for their permission bits, whatever the umask made of them.
-int openOrCreateForWriting(const char* name, bool& created) {
+int openOrCreateForWriting(const char* name, bool& created, WaitEnd endsWait) {
   created = false;
-  int handle = openRetrying(name, O_WRONLY | OpenFlags);
+  int handle = openRetrying(name, O_WRONLY | OpenFlags, endsWait);
   if (handle >= 0 || errno != ENOENT) return handle;
   created = true;
-  handle = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags);
+  handle = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags, endsWait);
   if (handle >= 0 || errno != EEXIST) return handle;
   // A symbolic link to nothing yet, or a file that appeared meanwhile: open it as it is now, and
   // treat it as an existing file.
   created = false;
-  return openRetrying(name, O_WRONLY | O_CREAT | OpenFlags);
+  return openRetrying(name, O_WRONLY | O_CREAT | OpenFlags, endsWait);
 }
 
-// Waits until the handle can take (or give) bytes again; false when the wait itself fails.
-bool awaitReady(int handle, short events) {
+// Waits until the handle can take (or give) bytes again; false when the wait itself fails, or
+// when an interruption ends it (errno EINTR).
+bool awaitReady(int handle, short events, WaitEnd endsWait) {
   pollfd watched{handle, events, 0};
-  return ::poll(&watched, 1, -1) >= 0 || errno == EINTR;
+  if (::poll(&watched, 1, -1) >= 0) return true;
+  return errno == EINTR && (endsWait == nullptr || !endsWait());
 }
 
 }  // namespace
 
-int openForReading(const char* name) {
-  const int handle = openRetrying(name, O_RDONLY | OpenFlags);
+int openForReading(const char* name, WaitEnd endsWait) {
+  const int handle = openRetrying(name, O_RDONLY | OpenFlags, endsWait);
   if (handle < 0) return -errno;
   struct stat info;
   if (!statusRetrying(handle, info)) return giveUp(handle, errno);
@@ -74,9 +83,9 @@ int openForReading(const char* name) {
   return handle;
 }
 
-int openForWriting(const char* name, bool& isDevice) {
+int openForWriting(const char* name, bool& isDevice, WaitEnd endsWait) {
   bool created = false;
-  const int handle = openOrCreateForWriting(name, created);
+  const int handle = openOrCreateForWriting(name, created, endsWait);
   if (handle < 0) return -errno;
   struct stat info;
   if (!statusRetrying(handle, info)) return giveUp(handle, errno);
@@ -89,19 +98,19 @@ int openForWriting(const char* name, bool& isDevice) {
   return handle;
 }
 
-long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
+long readSome(int handle, unsigned char* bytes, std::size_t capacity, WaitEnd endsWait) {
   while (true) {
     const ssize_t count = ::read(handle, bytes, capacity);
     if (count >= 0) return count;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!awaitReady(handle, POLLIN)) return -errno;
-    } else if (errno != EINTR) {
+      if (!awaitReady(handle, POLLIN, endsWait)) return -errno;
+    } else if (errno != EINTR || (endsWait != nullptr && endsWait())) {
       return -errno;
     }
   }
 }
 
-int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
+int writeAll(int handle, const unsigned char* bytes, std::size_t count, WaitEnd endsWait) {
   while (count > 0) {
     const ssize_t written = ::write(handle, bytes, count);
     if (written > 0) {
@@ -110,8 +119,8 @@ int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
     } else if (written == 0) {
       return ENOSPC;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!awaitReady(handle, POLLOUT)) return errno;
-    } else if (errno != EINTR) {
+      if (!awaitReady(handle, POLLOUT, endsWait)) return errno;
+    } else if (errno != EINTR || (endsWait != nullptr && endsWait())) {
       return errno;
     }
   }

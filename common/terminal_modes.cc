@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -29,13 +30,65 @@ termios savedModes{};
 termios runModes{};
 // The run holds the terminal: from entering its modes to giving them back at the end. While it
 // does, a suspended run gives the saved modes back and a continued one enters its own again.
+// The handlers read the modes once they see the flag: a signal fence keeps the modes' stores
+// before it is set and after it is cleared.
 volatile sig_atomic_t modesChanged = 0;
+// The terminal's cursor stands past the start of its line (see markLineOpen).
+volatile sig_atomic_t lineOpen = 0;
 
-// Every signal the run handles, with what it found at start.
-constexpr std::array<int, 14> handledSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
-                                                SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
-                                                SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
-std::array<struct sigaction, handledSignals.size()> previousActions{};
+// What the run does with each signal.
+enum class Role : std::uint8_t {
+  None,      // the default serves (it does not end the run, or it cannot be caught)
+  Break,     // SIGINT: the break flag
+  Ending,    // SIGTERM, SIGHUP, SIGQUIT: exit code 255
+  Ignored,   // SIGPIPE, SIGXFSZ: the write fails instead, and the run reports it
+  Fatal,     // every other signal whose default ends the process: it still does, by that signal
+  Suspend,   // SIGTSTP, SIGTTIN, SIGTTOU
+  Continue,  // SIGCONT
+};
+
+Role roleOf(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return Role::Break;
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT:
+      return Role::Ending;
+    case SIGPIPE:
+    case SIGXFSZ:
+      return Role::Ignored;
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGABRT:
+    case SIGTRAP:
+    case SIGSYS:
+    case SIGUSR1:
+    case SIGUSR2:
+    case SIGALRM:
+    case SIGXCPU:
+    case SIGPROF:
+    case SIGVTALRM:
+    case SIGIO:
+    case SIGPWR:
+    case SIGSTKFLT:
+      return Role::Fatal;
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+      return Role::Suspend;
+    case SIGCONT:
+      return Role::Continue;
+    default:
+      // The real-time signals end a process too; those below SIGRTMIN belong to the C library.
+      return signal >= SIGRTMIN && signal <= SIGRTMAX ? Role::Fatal : Role::None;
+  }
+}
+
+// What each signal's disposition was at start, by its number.
+std::array<struct sigaction, NSIG> previousActions{};
 
 // Crash handlers run here, so that a stack overflow still gives the terminal back.
 alignas(16) std::array<unsigned char, 64 * 1024> crashStack{};
@@ -53,10 +106,11 @@ std::string_view overflowReportText;
 int overflowExitStatus = 0;
 
 // The modes set straight by the kernel's call, as tcsetattr would after reading them once
-// before and once after; safe in a signal handler.
-void setModes(const termios& modes) {
+// before and once after; safe in a signal handler. False when the terminal refused them.
+bool setModes(const termios& modes) {
   while (ioctl(modesFd, TCSETS, &modes) != 0)
-    if (errno != EINTR) break;
+    if (errno != EINTR && errno != EAGAIN) return false;
+  return true;
 }
 
 // Another process group has the terminal in the foreground (the run was put in the background):
@@ -64,10 +118,6 @@ void setModes(const termios& modes) {
 bool inBackground() {
   const pid_t foreground = tcgetpgrp(modesFd);
   return foreground > 0 && foreground != getpgrp();
-}
-
-bool isSuspendSignal(int signal) {
-  return signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
 }
 
 // The suspend signals and SIGCONT.
@@ -85,7 +135,7 @@ sigset_t jobControlSignals() {
 // `kill` of a stopped job, which continues it to end) leaves the terminal alone, and gets its
 // modes back when `fg` continues it once more.
 void takeTheTerminalAgain() {
-  if (modesChanged != 0 && !inBackground()) setModes(runModes);
+  if (modesChanged != 0 && !inBackground()) (void)setModes(runModes);
 }
 
 void onContinue(int) {
@@ -98,7 +148,7 @@ void onContinue(int) {
 // would; once continued, the run enters its modes again and goes on where it was.
 void onSuspend(int signal) {
   const int savedErrno = errno;
-  if (modesChanged != 0 && !inBackground()) setModes(savedModes);
+  if (modesChanged != 0 && !inBackground()) (void)setModes(savedModes);
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
@@ -116,8 +166,19 @@ void onSuspend(int signal) {
   errno = savedErrno;
 }
 
+// A run ended by a signal on a terminal that is still there leaves the cursor at the start of a
+// line, for the shell's prompt; then the terminal gets its modes back.
+void giveTerminalBack() {
+  if (modesChanged != 0 && lineOpen != 0 && !inBackground()) {
+    static constexpr unsigned char lineEnd[] = {'\r', '\n'};
+    (void)system_io::writeAll(modesFd, lineEnd, sizeof lineEnd);
+    lineOpen = 0;
+  }
+  (void)restoreModes();
+}
+
 void onEndingSignal(int) {
-  restoreModes();
+  giveTerminalBack();
   _exit(255);
 }
 
@@ -139,8 +200,9 @@ bool isStackOverflow(int signal, const siginfo_t* info) {
   return address < stackTop && address >= stackTop - stackReach;
 }
 
-void onCrash(int signal, siginfo_t* info, void*) {
-  restoreModes();
+// A crash, or any other signal that ends the process by default.
+void onFatalSignal(int signal, siginfo_t* info, void*) {
+  giveTerminalBack();
   if (isStackOverflow(signal, info)) {
     system_io::writeAll(StandardOutput,
                         reinterpret_cast<const unsigned char*>(overflowReportText.data()),
@@ -148,69 +210,69 @@ void onCrash(int signal, siginfo_t* info, void*) {
     _exit(overflowExitStatus);
   }
   // The disposition found at start (a sanitizer's handler, or the default) deals with it.
-  for (std::size_t i = 0; i < handledSignals.size(); ++i)
-    if (handledSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
+  sigaction(signal, &previousActions[signal], nullptr);
   raise(signal);
 }
 
-bool isEndingSignal(int signal) {
-  return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
-}
-
+// A crash that the program's own fault raises is never ignored: the kernel would raise it again
+// at once. SIGCONT continues a stopped process even when ignored, and the run must then take its
+// modes again. Any other signal ignored at start stays ignored.
 bool staysIgnored(int signal) {
-  return isEndingSignal(signal) || isSuspendSignal(signal);
+  return signal != SIGSEGV && signal != SIGBUS && signal != SIGFPE && signal != SIGILL &&
+         signal != SIGCONT;
 }
 
-bool ignoredAtStart(std::size_t index) {
-  return previousActions[index].sa_handler == SIG_IGN &&
-         (previousActions[index].sa_flags & SA_SIGINFO) == 0;
+bool ignoredAtStart(int signal) {
+  return previousActions[signal].sa_handler == SIG_IGN &&
+         (previousActions[signal].sa_flags & SA_SIGINFO) == 0;
 }
 
-// Handlers that only matter while the run holds the terminal's modes: bus errors, arithmetic
-// faults, illegal instructions and aborts die by their signal anyway and only give the modes
-// back first; a suspended or continued run only gives back or takes again its modes. They are
-// installed with the modes.
-bool comesWithTheModes(int signal) {
-  return signal == SIGBUS || signal == SIGFPE || signal == SIGILL || signal == SIGABRT ||
-         isSuspendSignal(signal) || signal == SIGCONT;
+// Handlers taken at start, with or without a terminal: the break and the ending signals, the
+// writes that fail instead of killing the run, and a stack overflow's report. The others only
+// matter while the run holds the terminal's modes, which they give back before the signal acts
+// (a suspended or continued run only gives back or takes again its modes); they are installed
+// with the modes.
+bool takenAtStart(int signal) {
+  const Role role = roleOf(signal);
+  return role == Role::Break || role == Role::Ending || role == Role::Ignored ||
+         signal == SIGSEGV;
 }
 
-void installHandler(std::size_t index) {
-  const int signal = handledSignals[index];
+void installHandler(int signal) {
+  const Role role = roleOf(signal);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  switch (signal) {
-    case SIGINT:
-    case SIGTERM:
-    case SIGHUP:
-    case SIGQUIT:
+  switch (role) {
+    case Role::None:
+      return;
+    case Role::Break:
+    case Role::Ending:
       // No SA_RESTART: a wait for a key returns, and the break is acted on at once.
-      action.sa_handler = signal == SIGINT ? onBreak : onEndingSignal;
+      action.sa_handler = role == Role::Break ? onBreak : onEndingSignal;
       break;
-    case SIGPIPE:
-      // A closed standard output must not kill the run before its report: writes just fail.
+    case Role::Ignored:
+      // A closed standard output or a file beyond the size limit must not kill the run before
+      // its report: the writes just fail.
       action.sa_handler = SIG_IGN;
       break;
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-    case SIGCONT:
+    case Role::Suspend:
+    case Role::Continue:
       // A stopped and continued run goes on: its reads and writes carry on where they were.
-      action.sa_handler = signal == SIGCONT ? onContinue : onSuspend;
+      action.sa_handler = role == Role::Continue ? onContinue : onSuspend;
       action.sa_flags = SA_RESTART;
       break;
-    default:
-      action.sa_sigaction = onCrash;
+    case Role::Fatal:
+      action.sa_sigaction = onFatalSignal;
       action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
       break;
   }
   // Set and read back in one call.
-  const bool installed = sigaction(signal, &action, &previousActions[index]) == 0;
-  // An ending or suspend signal that the caller chose to ignore (nohup, a background job, a shell
-  // without job control) stays ignored: put back at once (for the few instructions between, it
-  // would act as its handler does).
-  if (installed && staysIgnored(signal) && ignoredAtStart(index))
-    sigaction(signal, &previousActions[index], nullptr);
+  const bool installed = sigaction(signal, &action, &previousActions[signal]) == 0;
+  // A signal that the caller chose to ignore (nohup, a background job, a shell without job
+  // control) stays ignored: put back at once (for the few instructions between, it would act as
+  // its handler does).
+  if (installed && staysIgnored(signal) && ignoredAtStart(signal))
+    sigaction(signal, &previousActions[signal], nullptr);
 }
 
 }  // namespace
@@ -218,7 +280,10 @@ void installHandler(std::size_t index) {
 int openControllingTerminal() {
   // Whether it is a terminal at all is told by reading its modes (enterProgramModes), which the
   // run needs anyway.
-  return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int fd;
+  do fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+  return fd;
 }
 
 void readSize(int fd, int& columns, int& rows) {
@@ -230,10 +295,11 @@ void readSize(int fd, int& columns, int& rows) {
 
 bool enterProgramModes(int fd) {
   // The kernel's call, as tcgetattr makes it.
-  if (ioctl(fd, TCGETS, &savedModes) != 0) return false;
+  while (ioctl(fd, TCGETS, &savedModes) != 0)
+    if (errno != EINTR && errno != EAGAIN) return false;
   // Handlers first: a signal that comes once the modes are changed finds them.
-  for (std::size_t i = 0; i < handledSignals.size(); ++i)
-    if (comesWithTheModes(handledSignals[i])) installHandler(i);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (!takenAtStart(signal)) installHandler(signal);
   termios& modes = runModes;
   modes = savedModes;
   // Type-ahead is not echoed until the line is read; keys come one at a time.
@@ -251,23 +317,26 @@ bool enterProgramModes(int fd) {
   modes.c_oflag &= ~OPOST;
   // Both sets of modes are complete before a suspend or continue handler can use them.
   modesFd = fd;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   modesChanged = 1;
-  setModes(runModes);
+  (void)setModes(runModes);
   return true;
 }
 
-void restoreModes() {
-  if (modesChanged == 0) return;
+bool restoreModes() {
+  if (modesChanged == 0) return true;
   int savedErrno = errno;
   // Held, a suspend signal cannot stop the end, nor can a continued run enter its modes again
   // behind it. A run in the background left the terminal to the foreground's modes already.
   const sigset_t held = jobControlSignals();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &held, &before);
-  if (!inBackground()) setModes(savedModes);
+  const bool givenBack = inBackground() || setModes(savedModes);
   modesChanged = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   errno = savedErrno;
+  return givenBack;
 }
 
 void installSignalHandlers(std::string_view overflowReport, int overflowStatus) {
@@ -279,21 +348,25 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
   stack.ss_sp = crashStack.data();
   stack.ss_size = crashStack.size();
   sigaltstack(&stack, nullptr);
-  for (std::size_t i = 0; i < handledSignals.size(); ++i)
-    if (!comesWithTheModes(handledSignals[i])) installHandler(i);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (takenAtStart(signal)) installHandler(signal);
 }
 
 void holdEndingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : handledSignals)
-    if (isEndingSignal(signal)) sigaddset(&set, signal);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (roleOf(signal) == Role::Break || roleOf(signal) == Role::Ending) sigaddset(&set, signal);
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 void discardTypeAhead(int fd) {
   // Keys typed while the run is in the background are the foreground's.
   if (!inBackground()) tcflush(fd, TCIFLUSH);
+}
+
+void markLineOpen(bool open) {
+  lineOpen = open ? 1 : 0;
 }
 
 void closeTerminal(int fd) {

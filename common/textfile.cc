@@ -4,6 +4,7 @@
 #include "common/textfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -30,7 +31,10 @@ constexpr std::size_t MaxTokenLength = 32;
 // A character device written in the current statement; its bytes go out at the statement's end.
 TextFile* lastWrittenDevice = nullptr;
 
+// A wait that the break ended (an open, read or write of a FIFO or a device) ends the run as the
+// break does; any other error is the operation's failure.
 void recordHostError(int errorNumber, Transfer direction) {
+  if (errorNumber == EINTR && host::breakPending()) console::stopOnBreak();
   pendingFailure = failureForHostError(errorNumber, direction);
 }
 
@@ -63,6 +67,8 @@ bool readable(const TextFile& file) {
 }
 
 void fillBuffer(TextFile& file) {
+  // A file without end (a link to /dev/zero) must not outlast the interrupt key.
+  if (host::breakPending()) console::stopOnBreak();
   file.position = 0;
   file.count = 0;
   const long got = host::readSome(file.handle, file.buffer.data(), TextFile::BufferSize);

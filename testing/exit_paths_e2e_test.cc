@@ -113,21 +113,21 @@ INSTANTIATE_TEST_SUITE_P(ExitPaths, EndingAtTheClosingLine,
                          testing::ValuesIn(forBothPrograms(endingCases)), ProgramAndCaseName());
 
 // A signal while the program waits in the read of its first input, a FIFO that has given part of
-// the file so far.
+// the file so far: each ends the run in that wait.
 struct ReadingCase {
   const char* name;
   int signal;
   int exitCode;  // -1: killed by the signal
-  bool goesOn;   // the run reads the rest and stops after its next screen output
+  const char* screen;
 };
 
 const ReadingCase readingCases[] = {
-    {"Interrupt", SIGINT, 255, true},
-    {"Terminate", SIGTERM, 255, false},
-    {"HangUp", SIGHUP, 255, false},
-    // The quit key stops the run at once, where the interrupt key waits for screen output.
-    {"Quit", SIGQUIT, 255, false},
-    {"SegmentationFault", SIGSEGV, -1, false},
+    // The break acts in the wait, as at a key: "^C", type-ahead dropped.
+    {"Interrupt", SIGINT, 255, "^C"},
+    {"Terminate", SIGTERM, 255, ""},
+    {"HangUp", SIGHUP, 255, ""},
+    {"Quit", SIGQUIT, 255, ""},
+    {"SegmentationFault", SIGSEGV, -1, ""},
 };
 
 class SignalWhileReading : public testing::TestWithParam<AtProgram<ReadingCase>> {};
@@ -145,62 +145,21 @@ TEST_P(SignalWhileReading, EndsAsItShouldAndGivesTheTerminalBack) {
   ASSERT_GE(writer, 0) << "the program never opened its input";
   const std::size_t part = bytes.size() / 2;
   ASSERT_TRUE(writeToFifo(writer, bytes.substr(0, part)));
-  session.settle(30);
+  ASSERT_TRUE(session.waitForRawMode());
   ASSERT_TRUE(waitUntilBlocked(session.pid())) << "the program does not wait for the rest";
   session.sendSignal(c.signal);
-  if (c.goesOn) {
-    // The break waits for the next screen output, which needs the rest of the file.
-    session.settle(100);
-    EXPECT_FALSE(session.exited());
-    EXPECT_EQ(session.screenText(), "");
-    EXPECT_TRUE(writeToFifo(writer, bytes.substr(part)));
-  } else {
-    ASSERT_TRUE(session.waitForExit());
-  }
+  ASSERT_TRUE(session.waitForExit()) << "the signal must end the wait";
   ::close(writer);
 
-  ASSERT_TRUE(session.waitForExit()) << session.screenText();
   EXPECT_EQ(session.exitCode(), c.exitCode);
   EXPECT_EQ(session.termSignal(), c.exitCode == -1 ? c.signal : 0);
-  EXPECT_EQ(session.screenText(), c.goesOn ? std::string(program.firstText) + "\n^C" : "");
+  EXPECT_EQ(session.screenText(), c.screen);
   EXPECT_EQ(session.standardOutput(), "");
+  EXPECT_EQ(session.typeAheadLeft(), "");
   EXPECT_TRUE(session.modesRestored());
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitPaths, SignalWhileReading,
                          testing::ValuesIn(forBothPrograms(readingCases)), ProgramAndCaseName());
-
-// Keys typed after the interrupt key while the program reads a FIFO input: the break ends the run
-// at its next screen output and drops those keys, so that none of them reaches the shell.
-TEST(ExitPaths, TypeAheadNeverReachesTheShellAfterABreak) {
-  for (const ProgramUnderTest* program : {&triathlonProgram(), &ninepinsProgram()}) {
-    SCOPED_TRACE(program->name);
-    ProgramRun run(*program, nullptr);
-    const std::string& input = program->inputs.front();
-    const std::string bytes = sampleInput(*program, input);
-    const std::string fifo = run.fifo(input);
-    TerminalSession session(run.options());
-
-    const int writer = openFifoForWriting(fifo);
-    ASSERT_GE(writer, 0) << "the program never opened its input";
-    const std::size_t part = bytes.size() / 2;
-    ASSERT_TRUE(writeToFifo(writer, bytes.substr(0, part)));
-    ASSERT_TRUE(session.waitForRawMode());
-    ASSERT_TRUE(waitUntilBlocked(session.pid())) << "the program does not wait for the rest";
-    session.type("\x03");  // the interrupt key: the terminal drops what was typed before it
-    session.settle(50);
-    session.type("ls\r");  // typed ahead, for the shell
-    session.settle(50);
-    EXPECT_FALSE(session.exited());
-    EXPECT_TRUE(writeToFifo(writer, bytes.substr(part)));
-    ::close(writer);
-
-    ASSERT_TRUE(session.waitForExit()) << session.screenText();
-    EXPECT_EQ(session.exitCode(), 255);
-    EXPECT_EQ(session.screenText(), std::string(program->firstText) + "\n^C");
-    EXPECT_EQ(session.typeAheadLeft(), "");
-    EXPECT_TRUE(session.modesRestored());
-  }
-}
 
 }  // namespace

@@ -129,6 +129,7 @@ RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& dir
     outcome.exitCode = session.exitCode();
     outcome.signal = session.termSignal();
     outcome.standardOutput = session.standardOutput();
+    outcome.standardError = session.standardError();
     outcome.terminalOutput = session.terminalOutput();
     outcome.modesRestored = session.modesRestored();
   }

@@ -81,6 +81,7 @@ struct RunOutcome {
   int exitCode = -1;
   int signal = 0;
   std::string standardOutput;
+  std::string standardError;
   std::string terminalOutput;  // every byte the program wrote to its terminal
   bool modesRestored = false;
   std::map<std::string, std::string> files;  // after the run

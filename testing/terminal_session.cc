@@ -254,8 +254,16 @@ void TerminalSession::State::start() {
   std::vector<char*> argv = pointersTo(argumentStrings);
   std::vector<char*> envp = pointersTo(environmentStrings);
 
+  // A pipe with no reader from the start: the session's own pipe stays empty.
+  int goneReader[2] = {-1, -1};
+  if (options.output == OutputTarget::ReaderGone) {
+    if (::pipe2(goneReader, O_CLOEXEC) != 0) return failToStart();
+    ::close(goneReader[0]);
+  }
   pid = ::fork();
-  if (pid == 0) runChild(argv, envp, out[1], err[1], in[0]);
+  if (pid == 0)
+    runChild(argv, envp, goneReader[1] >= 0 ? goneReader[1] : out[1], err[1], in[0]);
+  if (goneReader[1] >= 0) ::close(goneReader[1]);
 
   ::close(out[1]);
   ::close(err[1]);
@@ -292,7 +300,21 @@ void TerminalSession::State::runChild(std::vector<char*>& argv, std::vector<char
   } else {
     ::dup2(inRead, 0);
   }
-  ::dup2(outWrite, 1);
+  switch (options.output) {
+    case OutputTarget::Pipe:
+    case OutputTarget::ReaderGone:
+      ::dup2(outWrite, 1);
+      break;
+    case OutputTarget::FullDevice: {
+      const int full = ::open("/dev/full", O_WRONLY);
+      if (full < 0) childCannotStart("terminal session: cannot open /dev/full\n");
+      ::dup2(full, 1);
+      break;
+    }
+    case OutputTarget::Closed:
+      ::close(1);
+      break;
+  }
   ::dup2(errWrite, 2);
   ::close_range(3, ~0U, 0);
 

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@
 struct ResourceLimit {
   decltype(RLIMIT_NOFILE) resource;
   rlim_t value;
+};
+
+// Where the program's standard output goes.
+enum class OutputTarget : std::uint8_t {
+  Pipe,        // a pipe the session reads (standardOutput())
+  FullDevice,  // /dev/full: every write fails with ENOSPC
+  Closed,      // no descriptor 1 at all
+  ReaderGone,  // a pipe whose reading end is closed: every write fails with EPIPE
 };
 
 struct SessionOptions {
@@ -42,6 +51,7 @@ struct SessionOptions {
   // Runs the program as user and group 65534 (nobody), without supplementary groups, when the
   // tests run as root; a test run by any other user is unprivileged already.
   bool unprivileged = false;
+  OutputTarget output = OutputTarget::Pipe;
 };
 
 class TerminalSession {

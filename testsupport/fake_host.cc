@@ -173,9 +173,12 @@ bool enterProgramModes(int fd) {
   return true;
 }
 
-void restoreModes() {
+bool restoreModes() {
   state().programModes = false;
+  return true;
 }
+
+void markLineOpen(bool) {}
 
 void discardTypeAhead(int) {
   state().keys.clear();
