@@ -73,7 +73,10 @@ Characters charactersOf(const std::string& name) {
     char* out = reinterpret_cast<char*>(ucs4);
     std::size_t outLeft = sizeof ucs4;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    // A converter that holds a letter back for a combining mark that may follow (CP1258, for
+    // one) gives it when told that nothing follows.
     const bool converted = iconv(converter, &from, &inLeft, &out, &outLeft) == 0 && inLeft == 0 &&
+                           iconv(converter, nullptr, nullptr, &out, &outLeft) == 0 &&
                            sizeof ucs4 - outLeft == 4;
     const char32_t character = static_cast<char32_t>(ucs4[0] | ucs4[1] << 8 | ucs4[2] << 16 |
                                                      static_cast<char32_t>(ucs4[3]) << 24);

@@ -92,8 +92,8 @@ TEST(EightBitTables, EverySetAgreesWithTheConverter) {
 }
 
 // What each byte of a set stands for by itself, read back from the shared blocks: the character
-// the converter gives for that byte alone, without the end of the input that a set combining
-// letters and accents waits for; 0 for none and for one beyond U+FFFF.
+// the converter gives for that byte alone, once told that the input ends there (a set combining
+// letters and accents holds a letter back until then); 0 for none and for one beyond U+FFFF.
 TEST(EightBitTables, EveryByteStandsForTheConvertersCharacter) {
   for (std::size_t i = 0; i < eightBitSetCount; ++i) {
     const char* name = eightBitSetName(eightBitSets[i]);
@@ -109,6 +109,7 @@ TEST(EightBitTables, EveryByteStandsForTheConvertersCharacter) {
       std::size_t toLeft = sizeof out;
       iconv(decoder, nullptr, nullptr, nullptr, nullptr);
       const bool one = iconv(decoder, &from, &fromLeft, &to, &toLeft) == 0 && fromLeft == 0 &&
+                       iconv(decoder, nullptr, nullptr, &to, &toLeft) == 0 &&
                        sizeof out - toLeft == 4;
       const char32_t character = char32_t{out[0]} | char32_t{out[1]} << 8 | char32_t{out[2]} << 16 |
                                  char32_t{out[3]} << 24;
@@ -120,6 +121,19 @@ TEST(EightBitTables, EveryByteStandsForTheConvertersCharacter) {
     }
     iconv_close(decoder);
   }
+}
+
+// A set whose converter holds letters back for a combining accent still has ASCII as itself: a
+// UTF-8 name's ASCII letters are shown, not "?".
+TEST(EightBitTables, AsciiStandsForItselfInSetsThatCombineAccents) {
+  for (const char* name : {"CP1258", "TCVN5712-1"}) {
+    const EightBitSet* set = findEightBitSet(name);
+    if (set == nullptr) continue;  // not every C library has it
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+      ASSERT_EQ(static_cast<int>(eightBitCharacter(*set, static_cast<unsigned char>(byte))), byte)
+          << name << " byte " << byte;
+  }
+  ASSERT_NE(findEightBitSet("CP1258"), nullptr);
 }
 
 TEST(EightBitTables, NamesAreFoundAsTheConverterReadsThem) {

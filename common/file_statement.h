@@ -4,7 +4,8 @@
 
 // The text files as a run starts: `screen` open, no device output held.
 void startTextFiles();
-// Hands a character device written in this statement the bytes its buffer holds, and forgets it.
+// Hands every character device written in this statement the bytes its buffer holds, and
+// forgets them.
 void handOverDeviceOutput();
 // Set by every write to a text file; a statement that wrote nothing has nothing to hand over.
 extern bool textWrittenThisStatement;

@@ -28,8 +28,29 @@ constexpr unsigned char LineFeed = 10;
 constexpr unsigned char Blank = 32;
 constexpr std::size_t MaxTokenLength = 32;
 
-// A character device written in the current statement; its bytes go out at the statement's end.
-TextFile* lastWrittenDevice = nullptr;
+// The character devices written in the current statement; their bytes go out at the statement's
+// end. One more than the table holds gets its bytes at once.
+constexpr std::size_t HeldDeviceCapacity = 8;
+std::array<TextFile*, HeldDeviceCapacity> heldDevices{};
+std::size_t heldDeviceCount = 0;
+
+// Whether the device's bytes wait for the end of the statement: it is in the table, or now put
+// there.
+bool holdForStatement(TextFile& file) {
+  for (std::size_t i = 0; i < heldDeviceCount; ++i)
+    if (heldDevices[i] == &file) return true;
+  if (heldDeviceCount == heldDevices.size()) return false;
+  heldDevices[heldDeviceCount++] = &file;
+  return true;
+}
+
+void forgetHeldDevice(const TextFile& file) {
+  for (std::size_t i = 0; i < heldDeviceCount; ++i) {
+    if (heldDevices[i] != &file) continue;
+    heldDevices[i] = heldDevices[--heldDeviceCount];
+    return;
+  }
+}
 
 // A wait that the break ended (an open, read or write of a FIFO or a device) ends the run as the
 // break does; any other error is the operation's failure.
@@ -169,7 +190,7 @@ void flushBuffer(TextFile& file) {
 
 // A file's own buffer takes the bytes; each full buffer goes out.
 [[gnu::noinline]] void bufferBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
-  if (file.isDevice) lastWrittenDevice = &file;
+  const bool sendNow = file.isDevice && !holdForStatement(file);
   while (count > 0 && pendingFailure == 0) {
     const std::size_t taken = std::min(count, TextFile::BufferSize - file.position);
     std::copy_n(bytes, taken, file.buffer.data() + file.position);
@@ -178,6 +199,7 @@ void flushBuffer(TextFile& file) {
     count -= taken;
     if (file.position == TextFile::BufferSize) flushBuffer(file);
   }
+  if (sendNow && pendingFailure == 0) flushBuffer(file);
 }
 
 // The screen, which most texts go to, passes its bytes on at once.
@@ -246,7 +268,7 @@ void closeFile(TextFile& file) {
   const Transfer direction =
       file.state == FileState::Writing ? Transfer::Writing : Transfer::Reading;
   if (file.state == FileState::Writing && !file.isScreen) flushBuffer(file);
-  if (lastWrittenDevice == &file) lastWrittenDevice = nullptr;
+  forgetHeldDevice(file);
   // Only handles this layer opened are held, so each is released; the file is closed even when
   // its last write failed.
   if (file.handle >= 0) {
@@ -346,15 +368,15 @@ bool textWrittenThisStatement = false;
 
 void startTextFiles() {
   textWrittenThisStatement = false;
-  lastWrittenDevice = nullptr;
+  heldDeviceCount = 0;
   screen = TextFile{};
   screen.state = FileState::Writing;
   screen.isScreen = true;
 }
 
 void handOverDeviceOutput() {
-  TextFile* device = lastWrittenDevice;
-  lastWrittenDevice = nullptr;
-  if (device != nullptr && pendingFailure == 0 && device->state == FileState::Writing)
-    flushBuffer(*device);
+  const std::size_t count = heldDeviceCount;
+  heldDeviceCount = 0;
+  for (std::size_t i = 0; i < count && pendingFailure == 0; ++i)
+    if (heldDevices[i]->state == FileState::Writing) flushBuffer(*heldDevices[i]);
 }

@@ -441,27 +441,41 @@ TEST_F(TextFileTest, ALongNameIsCutTo79Bytes) {
   EXPECT_STREQ(file.name.data(), name.substr(0, 79).c_str());
 }
 
-TEST_F(TextFileTest, ACharacterDeviceGetsItsBytesAtTheEndOfTheStatement) {
-  const std::string fifo = folder.file("device");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  // Closed however the test ends: a failed assertion returns early.
-  const struct CloseAtEnd {
-    int fd;
-    ~CloseAtEnd() { ::close(fd); }
-  } closeReader{reader};
-  TextFile file;
-  openForWriting(file, fifo);
-  ASSERT_EQ(pendingFailure, 0);
-  writeText(file, "abc");
-  endLine(file);
-  char got[16];
-  EXPECT_EQ(::read(reader, got, sizeof got), -1);  // nothing yet
-  stopOnFailure();
-  EXPECT_EQ(std::string(got, ::read(reader, got, sizeof got)), "abc\r\n");
-  closeFile(file);
-  EXPECT_EQ(pendingFailure, 0);
+// Every device written in a statement gets its bytes at the statement's end: one, or two
+// written in turn (the first must not be forgotten for the second).
+TEST_F(TextFileTest, EachCharacterDeviceGetsItsBytesAtTheEndOfTheStatement) {
+  for (const std::size_t devices : {1, 2}) {
+    SCOPED_TRACE(devices);
+    std::vector<int> readers;
+    // Closed however the test ends: a failed assertion returns early.
+    const struct CloseAtEnd {
+      std::vector<int>& fds;
+      ~CloseAtEnd() {
+        for (int fd : fds) ::close(fd);
+      }
+    } closeReaders{readers};
+    std::vector<TextFile> files(devices);
+    for (std::size_t i = 0; i < devices; ++i) {
+      const std::string fifo = folder.file("device" + std::to_string(devices) + std::to_string(i));
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+      readers.push_back(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+      ASSERT_GE(readers.back(), 0);
+      openForWriting(files[i], fifo);
+      ASSERT_EQ(pendingFailure, 0);
+    }
+    for (std::size_t i = 0; i < devices; ++i) {
+      writeText(files[i], "abc");
+      endLine(files[i]);
+    }
+    char got[16];
+    for (int reader : readers) EXPECT_EQ(::read(reader, got, sizeof got), -1);  // nothing yet
+    stopOnFailure();
+    for (int reader : readers)
+      EXPECT_EQ(std::string(got, std::max<ssize_t>(0, ::read(reader, got, sizeof got))),
+                "abc\r\n");
+    for (TextFile& file : files) closeFile(file);
+    EXPECT_EQ(pendingFailure, 0);
+  }
 }
 
 // Failures --------------------------------------------------------------------------------------

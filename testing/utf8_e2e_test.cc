@@ -279,4 +279,20 @@ TEST(Utf8Names, EightBitLocaleShowsTheSetsOwnBytes) {
   }
 }
 
+// A set whose converter holds letters back for a combining accent (CP1258): the ASCII letters of
+// a UTF-8 name are themselves, its other letters the set's bytes or "?".
+TEST(Utf8Names, SetThatCombinesAccentsShowsAsciiAsItself) {
+  ScratchDirectory directory;
+  directory.write("triatlon.be", roster(szucs, kovacs, wideChars(0, 3)));
+  SessionOptions options;
+  options.environment = {"LANG=vi_VN.CP1258"};
+  const RunOutcome run = runToEnd(triathlonProgram(), directory, options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.terminalOutput.find("1. helyezett: Kov\xE1"
+                                    "cs \xD6"
+                                    "d\xF6n"),
+            std::string::npos);
+  EXPECT_NE(run.terminalOutput.find("2. helyezett: Sz?cs \xC9va"), std::string::npos);
+}
+
 }  // namespace
