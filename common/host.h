@@ -5,8 +5,8 @@
 // signals of the run and the process end. Nothing else in the project calls the system.
 //
 // The programs link the real host (host.cc, terminal_modes.cc and input_wait.cc, over the system
-// calls of system_io.h); the tests link a host of their own from testsupport/ in its place, so no program
-// carries any of it.
+// calls of system_io.h); the tests link a host of their own from testsupport/ in its place, so no
+// program carries any of it.
 
 #include <cstddef>
 #include <cstdint>

@@ -27,8 +27,7 @@ long readSome(int handle, unsigned char* bytes, std::size_t capacity, WaitEnd en
 // All of the bytes, through interruptions, partial writes and waits on a handle that does not
 // block: 0, or the errno of the failure; a write that stores nothing is ENOSPC. Only
 // async-signal-safe calls: fault handlers write their report with it too.
-int writeAll(int handle, const unsigned char* bytes, std::size_t count,
-             WaitEnd endsWait = nullptr);
+int writeAll(int handle, const unsigned char* bytes, std::size_t count, WaitEnd endsWait = nullptr);
 // Releases the handle: 0, or the errno of the failure. An interrupted close has released it.
 int close(int handle);
 

@@ -234,8 +234,7 @@ bool ignoredAtStart(int signal) {
 // with the modes.
 bool takenAtStart(int signal) {
   const Role role = roleOf(signal);
-  return role == Role::Break || role == Role::Ending || role == Role::Ignored ||
-         signal == SIGSEGV;
+  return role == Role::Break || role == Role::Ending || role == Role::Ignored || signal == SIGSEGV;
 }
 
 void installHandler(int signal) {

@@ -4,8 +4,8 @@
 #include "common/textfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 

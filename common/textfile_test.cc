@@ -471,8 +471,7 @@ TEST_F(TextFileTest, EachCharacterDeviceGetsItsBytesAtTheEndOfTheStatement) {
     for (int reader : readers) EXPECT_EQ(::read(reader, got, sizeof got), -1);  // nothing yet
     stopOnFailure();
     for (int reader : readers)
-      EXPECT_EQ(std::string(got, std::max<ssize_t>(0, ::read(reader, got, sizeof got))),
-                "abc\r\n");
+      EXPECT_EQ(std::string(got, std::max<ssize_t>(0, ::read(reader, got, sizeof got))), "abc\r\n");
     for (TextFile& file : files) closeFile(file);
     EXPECT_EQ(pendingFailure, 0);
   }

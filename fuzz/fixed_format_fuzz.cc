@@ -36,7 +36,10 @@ std::string rounded(double magnitude, int decimals) {
       point == std::string_view::npos ? std::string_view() : shortest.substr(point + 1);
 
   // One leading 0 takes a carry; `units` is where the point stands in `digits`.
-  std::string digits = "0" + std::string(whole) + std::string(fraction);
+  // Appended, not added: g++ 12 takes a literal plus a string for an overlapping copy.
+  std::string digits = "0";
+  digits += whole;
+  digits += fraction;
   const std::size_t units = 1 + whole.size();
   digits.resize(std::max(digits.size(), units + decimals + 1), '0');
   const std::size_t first = digits.find_first_not_of('0');
@@ -51,7 +54,10 @@ std::string rounded(double magnitude, int decimals) {
 
   std::string result(digits, 0, units);
   result.erase(0, std::min(result.find_first_not_of('0'), result.size() - 1));
-  if (decimals > 0) result += "." + digits.substr(units, decimals);
+  if (decimals > 0) {
+    result += '.';
+    result += digits.substr(units, decimals);
+  }
   return result;
 }
 

@@ -19,6 +19,7 @@
 
 #include "common/failure.h"
 #include "fuzz/check.h"
+#include "fuzz/emulator_check.h"
 #include "fuzz/reference_reader.h"
 #include "ninepins/run.h"
 #include "ninepins/score_table.h"
@@ -167,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TerminalScreen& terminal = fake_host::screen();
   FUZZ_CHECK(terminal.cursorColumn() == 0);
   FUZZ_CHECK(terminal.unknown().empty());
+  emulator_check::check(terminal);
   FUZZ_CHECK(fake_host::keysLeft() == (stop != 0 ? 1 : 0));
   if (stop != 0) {
     FUZZ_CHECK(end.reported);

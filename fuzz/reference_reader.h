@@ -55,7 +55,9 @@ inline std::optional<std::int32_t> parseNumber(std::string_view token) {
   if (rest.empty()) return std::nullopt;
   for (char c : rest)
     if (c < '0' || c > '9') return std::nullopt;
-  const std::string text = (negative ? "-" : "") + std::string(rest);
+  // Appended, not added: g++ 12 takes a literal plus a string for an overlapping copy.
+  std::string text = negative ? "-" : "";
+  text += rest;
   errno = 0;
   char* end = nullptr;
   const long long value = std::strtoll(text.c_str(), &end, 10);

@@ -13,6 +13,7 @@
 
 #include "common/failure.h"
 #include "fuzz/check.h"
+#include "fuzz/emulator_check.h"
 #include "testsupport/program_run.h"
 #include "testsupport/scratch_directory.h"
 #include "triathlon/competitor.h"
@@ -155,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(terminal.cursorRow() == (zeroSplit ? 3 : 10));
   FUZZ_CHECK(terminal.cursorColumn() == 0);
   FUZZ_CHECK(terminal.unknown().empty());
+  emulator_check::check(terminal);
   if (zeroSplit) {
     FUZZ_CHECK(::access("triatlon.ki", F_OK) != 0 && ::access("reszer.ki", F_OK) != 0);
     return 0;

@@ -108,6 +108,8 @@ const CommandLineCase commandLineCases[] = {
     // Control bytes and escape sequences never reach the terminal raw.
     {"EscapeSequence", {"\x1b]0;x\x07\x1b[2J\\"}, Answer::Refusal, "\\x1B]0;x\\x07\\x1B[2J\\\\"},
     {"Utf8", {"n\xC3\xA9v"}, Answer::Refusal, "n\\xC3\\xA9v"},
+    // DEL and the bytes at the edges of printable ASCII.
+    {"DeleteAndEdges", {"\x1f \x7e\x7f"}, Answer::Refusal, "\\x1F ~\\x7F"},
 };
 
 class CommandLine : public testing::TestWithParam<AtProgram<CommandLineCase>> {};

@@ -108,21 +108,33 @@ struct Failure {
   bool onlyAsRoot = false;
   rlim_t openFiles = 0;  // the program's limit of open descriptors; 0: as the tests run
   int exitCode;
+  // The statement of round_files.cc that the report names: the line that holds this text, or the
+  // line `below` lines under it.
+  const char* statement = nullptr;
+  int below = 0;
   std::vector<std::string> screen{};  // its rows from the top; the rest are blank
 
   friend void PrintTo(const Failure& c, std::ostream* out) { *out << c.name; }
 };
 
 const Failure failures[] = {
-    {.name = "NoFirstRoundFile", .prepare = removeRound<1>, .exitCode = 2},
+    {.name = "NoFirstRoundFile",
+     .prepare = removeRound<1>,
+     .exitCode = 2,
+     .statement = "openForReading(file, roundFileNames[round]);",
+     .below = 1},
     {.name = "NoThirdRoundFile",
      .prepare = removeRound<3>,
      .exitCode = 2,
+     .statement = "openForReading(file, roundFileNames[round]);",
+     .below = 1,
      .screen = firstRoundReport},
     {.name = "SecondRoundUnreadable",
      .prepare = roundUnreadable<2>,
      .unprivileged = true,
      .exitCode = 5,
+     .statement = "openForReading(file, roundFileNames[round]);",
+     .below = 1,
      .screen = firstRoundReport},
     // Root reads a file whatever its permission bits, as every tool run by root does.
     {.name = "FirstRoundUnreadableReadByRoot",
@@ -133,26 +145,36 @@ const Failure failures[] = {
     {.name = "ThirdRoundIsADirectory",
      .prepare = roundIsADirectory<3>,
      .exitCode = 5,
+     .statement = "openForReading(file, roundFileNames[round]);",
+     .below = 1,
      .screen = firstRoundReport},
     {.name = "NoFreeDescriptorForTheFirstRound",
      .prepare = nullptr,
      .openFiles = 4,  // the standard three and the terminal
-     .exitCode = 4},
+     .exitCode = 4,
+     .statement = "openForReading(file, roundFileNames[round]);",
+     .below = 1},
     {.name = "AMalformedResultInRound1",
      .prepare =
          [](const ScratchDirectory& d) { d.write("eredm1.txt", "Anna\r\n7\r\nBela\r\n5x\r\n"); },
-     .exitCode = 106},
+     .exitCode = 106,
+     .statement = "const std::int32_t result = readIntegerLine(file);",
+     .below = 1},
     {.name = "AMalformedResultInRound2",
      .prepare = [](const ScratchDirectory& d) { d.write("eredm2.txt", "Anna\r\n1.5\r\n"); },
      .exitCode = 106,
+     .statement = "const std::int32_t result = readIntegerLine(file);",
+     .below = 1,
      .screen = firstRoundReport},
     {.name = "AResultOf265InRound1",
      .prepare = [](const ScratchDirectory& d) { d.write("eredm1.txt", "Anna\r\n265\r\n"); },
-     .exitCode = 201},
+     .exitCode = 201,
+     .statement = "roundResults[round][player] = keepInRange"},
     {.name = "AResultOfMinus1InRound4",
      .prepare =
          [](const ScratchDirectory& d) { d.write("eredm4.txt", "Anna\r\n2\r\nBela\r\n-1\r\n"); },
      .exitCode = 201,
+     .statement = "roundResults[round][player] = keepInRange",
      .screen = firstRoundReport},
 };
 
@@ -182,9 +204,9 @@ TEST_P(NinepinsFailure, EndsWithItsReportAndExitCodeAndLeavesTheRoundFiles) {
   EXPECT_EQ(outcome.waitedForEnter, c.exitCode == 0);
   EXPECT_EQ(outcome.screen, screenOf(c.screen));
   if (c.exitCode != 0) {
-    EXPECT_TRUE(std::regex_match(outcome.standardOutput,
-                                 std::regex(reportPattern(c.exitCode, "round_files.cc"))))
-        << outcome.standardOutput;
+    const int line = lineOf(ninepinsProgram(), "round_files.cc", c.statement, c.below);
+    ASSERT_NE(line, 0) << "round_files.cc holds no " << c.statement;
+    EXPECT_EQ(outcome.standardOutput, reportAt(c.exitCode, "round_files.cc", line));
   } else {
     EXPECT_EQ(outcome.standardOutput, "");
   }

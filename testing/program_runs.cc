@@ -45,6 +45,7 @@ const ProgramUnderTest& triathlonProgram() {
       {"triatlon.ki", "reszer.ki"},
       "1. helyezett: Versenyz\xC5\x91 B",
       "A reszer.ki fileba a reszeredmenyek kiirasa befejezodott.",
+      TRIATHLON_SOURCES,
   };
   return program;
 }
@@ -58,6 +59,7 @@ const ProgramUnderTest& ninepinsProgram() {
       {},
       "Az els\xC5\x91 k\xC3\xB6rben hibapontot kapott j\xC3\xA1t\xC3\xA9kosok:",
       "Eva  1. k\xC3\xB6r,  4. k\xC3\xB6r",
+      NINEPINS_SOURCES,
   };
   return program;
 }
@@ -225,6 +227,15 @@ bool waitUntilStopped(pid_t pid, int timeoutMs) {
 
 bool waitUntilEnded(pid_t pid, int timeoutMs) {
   return waitForState(pid, 'Z', timeoutMs);
+}
+
+int lineOf(const ProgramUnderTest& program, std::string_view unit, std::string_view statement,
+           int below) {
+  std::ifstream source(std::string(program.sources) + "/" + std::string(unit));
+  std::string text;
+  for (int line = 1; std::getline(source, text); ++line)
+    if (text.find(statement) != std::string::npos) return line + below;
+  return 0;
 }
 
 std::string reportPattern(int number) {

@@ -28,6 +28,7 @@ struct ProgramUnderTest {
   std::vector<std::string> results;  // the files it writes
   const char* firstText;             // the sample run's first screen row (UTF-8)
   const char* lastText;              // shown last before the sample run's closing line
+  const char* sources;               // the directory of its source files
 };
 
 const ProgramUnderTest& triathlonProgram();
@@ -148,6 +149,19 @@ inline std::string reportPattern(int number, std::string_view unit) {
   std::snprintf(start, sizeof start, "Runtime error %03d at %04X:", number,
                 static_cast<unsigned>(found - sourceUnits.begin()));
   return std::string(start) + "[0-9A-F]{4}\\.\r\n";
+}
+
+// The line of the program's source file `unit` that holds `statement`, or the line `below` lines
+// under it: the place a report names; 0 when no line holds it.
+int lineOf(const ProgramUnderTest& program, std::string_view unit, std::string_view statement,
+           int below = 0);
+// The whole report of `number` at that line of `unit`, as its exact text.
+inline std::string reportAt(int number, std::string_view unit, int line) {
+  const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), unit);
+  char report[64];
+  std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", number,
+                static_cast<unsigned>(found - sourceUnits.begin()), static_cast<unsigned>(line));
+  return report;
 }
 
 // One record of "triatlon.be": the name line and the three time lines.

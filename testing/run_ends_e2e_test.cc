@@ -61,8 +61,7 @@ TEST(RunEnds, FileSizeLimitIsReportedAsAFullDisk) {
   ASSERT_TRUE(outcome.ended);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exitCode, 101);
-  EXPECT_TRUE(std::regex_match(outcome.standardOutput,
-                               std::regex(reportPattern(101))))
+  EXPECT_TRUE(std::regex_match(outcome.standardOutput, std::regex(reportPattern(101))))
       << outcome.standardOutput;
   EXPECT_TRUE(outcome.modesRestored);
 }
@@ -81,13 +80,17 @@ constexpr int FirstRealTime = -1;
 constexpr int LastRealTime = -2;
 
 const SignalCase signalCases[] = {
-    {"TERM", SIGTERM, 255},     {"HUP", SIGHUP, 255},         {"QUIT", SIGQUIT, 255},
-    {"SEGV", SIGSEGV, -1},      {"ABRT", SIGABRT, -1},        {"BUS", SIGBUS, -1},
-    {"FPE", SIGFPE, -1},        {"ILL", SIGILL, -1},          {"TRAP", SIGTRAP, -1},
-    {"SYS", SIGSYS, -1},        {"USR1", SIGUSR1, -1},        {"USR2", SIGUSR2, -1},
-    {"ALRM", SIGALRM, -1},      {"XCPU", SIGXCPU, -1},        {"PROF", SIGPROF, -1},
-    {"VTALRM", SIGVTALRM, -1},  {"IO", SIGIO, -1},            {"PWR", SIGPWR, -1},
-    {"STKFLT", SIGSTKFLT, -1},  {"RTMIN", FirstRealTime, -1}, {"RTMAX", LastRealTime, -1},
+    {"TERM", SIGTERM, 255},      {"HUP", SIGHUP, 255},
+    {"QUIT", SIGQUIT, 255},      {"SEGV", SIGSEGV, -1},
+    {"ABRT", SIGABRT, -1},       {"BUS", SIGBUS, -1},
+    {"FPE", SIGFPE, -1},         {"ILL", SIGILL, -1},
+    {"TRAP", SIGTRAP, -1},       {"SYS", SIGSYS, -1},
+    {"USR1", SIGUSR1, -1},       {"USR2", SIGUSR2, -1},
+    {"ALRM", SIGALRM, -1},       {"XCPU", SIGXCPU, -1},
+    {"PROF", SIGPROF, -1},       {"VTALRM", SIGVTALRM, -1},
+    {"IO", SIGIO, -1},           {"PWR", SIGPWR, -1},
+    {"STKFLT", SIGSTKFLT, -1},   {"RTMIN", FirstRealTime, -1},
+    {"RTMAX", LastRealTime, -1},
 };
 
 int signalOf(const SignalCase& c) {

@@ -261,8 +261,7 @@ void TerminalSession::State::start() {
     ::close(goneReader[0]);
   }
   pid = ::fork();
-  if (pid == 0)
-    runChild(argv, envp, goneReader[1] >= 0 ? goneReader[1] : out[1], err[1], in[0]);
+  if (pid == 0) runChild(argv, envp, goneReader[1] >= 0 ? goneReader[1] : out[1], err[1], in[0]);
   if (goneReader[1] >= 0) ::close(goneReader[1]);
 
   ::close(out[1]);

@@ -151,6 +151,9 @@ struct Failure {
   rlim_t openFiles = 0;  // the program's limit of open descriptors; 0: as the tests run
   int exitCode;
   const char* unit = nullptr;  // the source file the report names; none after a normal end
+  // The statement it names: the line that holds this text, or the line `below` lines under it.
+  const char* statement = nullptr;
+  int below = 0;
   std::string screen{};
   std::string totalTimes = "absent";         // "triatlon.ki" afterwards
   std::string disciplineResults = "absent";  // "reszer.ki" afterwards
@@ -159,12 +162,19 @@ struct Failure {
 };
 
 const Failure failures[] = {
-    {.name = "NoInputFile", .input = std::nullopt, .exitCode = 2, .unit = "roster.cc"},
+    {.name = "NoInputFile",
+     .input = std::nullopt,
+     .exitCode = 2,
+     .unit = "roster.cc",
+     .statement = "openForReading(file, \"triatlon.be\");",
+     .below = 1},
     {.name = "InputUnreadable",
      .prepare = chmodInput,
      .unprivileged = true,
      .exitCode = 5,
-     .unit = "roster.cc"},
+     .unit = "roster.cc",
+     .statement = "openForReading(file, \"triatlon.be\");",
+     .below = 1},
     // Root reads a file whatever its permission bits, as every tool run by root does.
     {.name = "InputUnreadableReadByRoot",
      .prepare = chmodInput,
@@ -177,19 +187,25 @@ const Failure failures[] = {
      .input = std::nullopt,
      .prepare = [](const ScratchDirectory& d) { directoryInstead(d, "triatlon.be"); },
      .exitCode = 5,
-     .unit = "roster.cc"},
+     .unit = "roster.cc",
+     .statement = "openForReading(file, \"triatlon.be\");",
+     .below = 1},
     {.name = "NoFreeDescriptorForTheInput",
      .openFiles = 4,  // the standard three and the terminal
      .exitCode = 4,
-     .unit = "roster.cc"},
+     .unit = "roster.cc",
+     .statement = "openForReading(file, \"triatlon.be\");",
+     .below = 1},
     {.name = "ATimeWithAColon",
      .input = triathlonRecord("A", "15:00", "3900", "2700") + exampleRecords("\r\n"),
      .exitCode = 106,
-     .unit = "roster.cc"},
+     .unit = "roster.cc",
+     .statement = "record.swimSeconds = readSeconds(file);"},
     {.name = "ATimeAbove65535",
      .input = exampleRecords("\r\n") + triathlonRecord("D", "1500", "70000", "2700"),
      .exitCode = 201,
-     .unit = "roster.cc"},
+     .unit = "roster.cc",
+     .statement = "record.bikeSeconds = readSeconds(file);"},
     {.name = "ElevenRecords",
      .input = elevenRecords(),
      .prepare =
@@ -199,6 +215,7 @@ const Failure failures[] = {
          },
      .exitCode = 201,
      .unit = "roster.cc",
+     .statement = "if (!onlyBlanksLeft) stopWithError(failure::RangeCheck);",
      .totalTimes = older,
      .disciplineResults = older},
     {.name = "AWinnerWithoutASwimmingTime",
@@ -206,21 +223,26 @@ const Failure failures[] = {
               triathlonRecord("Versenyz\x8b B", "1", "9000", "9000"),
      .exitCode = 200,
      .unit = "speeds.cc",
+     .statement = "swimSpeed = divideReal(SwimFactor, winner.swimSeconds);",
      .screen = "1. helyezett: Versenyző A\n2. helyezett: Versenyző B\n3. helyezett:"},
     {.name = "AnEmptyInputFile",
      .input = "",
      .exitCode = 200,
      .unit = "speeds.cc",
+     .statement = "swimSpeed = divideReal(SwimFactor, winner.swimSeconds);",
      .screen = "1. helyezett:\n2. helyezett:\n3. helyezett:"},
     {.name = "OnlyBlankLines",
      .input = "\r\n \r\n\r\n",
      .exitCode = 200,
      .unit = "speeds.cc",
+     .statement = "swimSpeed = divideReal(SwimFactor, winner.swimSeconds);",
      .screen = "1. helyezett:\n2. helyezett:\n3. helyezett:"},
     {.name = "TotalTimesFileIsADirectory",
      .prepare = [](const ScratchDirectory& d) { directoryInstead(d, "triatlon.ki"); },
      .exitCode = 5,
      .unit = "total_times.cc",
+     .statement = "openForWriting(file, \"triatlon.ki\");",
+     .below = 1,
      .screen = podiumOfExample + speedsOfExample,
      .totalTimes = "directory"},
     // Read-only stays read-only for every user: the file is neither emptied nor written, even
@@ -229,6 +251,8 @@ const Failure failures[] = {
      .prepare = [](const ScratchDirectory& d) { readOnlyResult(d, "triatlon.ki"); },
      .exitCode = 5,
      .unit = "total_times.cc",
+     .statement = "openForWriting(file, \"triatlon.ki\");",
+     .below = 1,
      .screen = podiumOfExample + speedsOfExample,
      .totalTimes = older},
     {.name = "TotalTimesFileReadOnlyForAnUnprivilegedUser",
@@ -236,6 +260,8 @@ const Failure failures[] = {
      .unprivileged = true,
      .exitCode = 5,
      .unit = "total_times.cc",
+     .statement = "openForWriting(file, \"triatlon.ki\");",
+     .below = 1,
      .screen = podiumOfExample + speedsOfExample,
      .totalTimes = older},
     // A folder in which the user may not create a file: the first result file cannot be made.
@@ -244,17 +270,23 @@ const Failure failures[] = {
      .unprivileged = true,
      .exitCode = 5,
      .unit = "total_times.cc",
+     .statement = "openForWriting(file, \"triatlon.ki\");",
+     .below = 1,
      .screen = podiumOfExample + speedsOfExample},
     {.name = "TotalTimesOnAFullDevice",
      .prepare = [](const ScratchDirectory& d) { fullDeviceInstead(d, "triatlon.ki"); },
      .exitCode = 101,
      .unit = "total_times.cc",
+     .statement = "writeText(file, table[position].name.view());",
+     .below = 1,
      .screen = podiumOfExample + speedsOfExample,
      .totalTimes = "link to /dev/full"},
     {.name = "DisciplineFileIsADirectory",
      .prepare = [](const ScratchDirectory& d) { directoryInstead(d, "reszer.ki"); },
      .exitCode = 5,
      .unit = "discipline_results.cc",
+     .statement = "openForWriting(file, \"reszer.ki\");",
+     .below = 1,
      .screen = podiumOfExample + speedsOfExample + "\n" + totalTimesLineOfExample,
      .totalTimes = sampleTotalTimes,
      .disciplineResults = "directory"},
@@ -262,6 +294,8 @@ const Failure failures[] = {
      .prepare = [](const ScratchDirectory& d) { readOnlyResult(d, "reszer.ki"); },
      .exitCode = 5,
      .unit = "discipline_results.cc",
+     .statement = "openForWriting(file, \"reszer.ki\");",
+     .below = 1,
      .screen = podiumOfExample + speedsOfExample + "\n" + totalTimesLineOfExample,
      .totalTimes = sampleTotalTimes,
      .disciplineResults = older},
@@ -269,6 +303,9 @@ const Failure failures[] = {
      .prepare = [](const ScratchDirectory& d) { fullDeviceInstead(d, "reszer.ki"); },
      .exitCode = 101,
      .unit = "discipline_results.cc",
+     .statement =
+         "writeText(file, table[slowestInDiscipline(count, table, discipline)].name.view());",
+     .below = 2,
      .screen = podiumOfExample + speedsOfExample + "\n" + totalTimesLineOfExample,
      .totalTimes = sampleTotalTimes,
      .disciplineResults = "link to /dev/full"},
@@ -300,9 +337,9 @@ TEST_P(TriathlonFailure, EndsWithItsReportAndExitCodeAndLeavesTheFilesAsTheyShou
   EXPECT_EQ(outcome.waitedForEnter, c.exitCode == 0);
   EXPECT_EQ(outcome.screen, c.screen);
   if (c.unit != nullptr) {
-    EXPECT_TRUE(
-        std::regex_match(outcome.standardOutput, std::regex(reportPattern(c.exitCode, c.unit))))
-        << outcome.standardOutput;
+    const int line = lineOf(triathlonProgram(), c.unit, c.statement, c.below);
+    ASSERT_NE(line, 0) << c.unit << " holds no " << c.statement;
+    EXPECT_EQ(outcome.standardOutput, reportAt(c.exitCode, c.unit, line));
   } else {
     EXPECT_EQ(outcome.standardOutput, "");
   }

@@ -18,6 +18,11 @@ const std::map<char32_t, unsigned char>& bytesOfGlyphs() {
   return bytes;
 }
 
+bool isNumber(const std::string& parameters) {
+  return parameters.size() <= 4 && std::all_of(parameters.begin(), parameters.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 void TerminalScreen::reset(int columns, int rows) {
@@ -28,6 +33,7 @@ void TerminalScreen::reset(int columns, int rows) {
 }
 
 void TerminalScreen::receive(const unsigned char* bytes, std::size_t count) {
+  received_.append(reinterpret_cast<const char*>(bytes), count);
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char byte = bytes[i];
     if (continuations_ > 0) {
@@ -129,6 +135,12 @@ void TerminalScreen::sequence(unsigned char final) {
     wrapPending_ = false;
     column_ = 0;
     row_ = 0;
+  } else if (final == 'G' && isNumber(parameters_)) {
+    // To a column of the cursor's row (CHA), 1 for the first, the last for any beyond it; as on a
+    // terminal, a wrap pending in the last column is dropped.
+    const int column = parameters_.empty() ? 1 : std::stoi(parameters_);
+    wrapPending_ = false;
+    column_ = std::clamp(column, 1, columns_) - 1;
   } else if (final == 'J' && parameters_ == "2") {
     std::fill(cells_.begin(), cells_.end(), ' ');
   } else if (!defaultState) {

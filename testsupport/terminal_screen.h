@@ -2,8 +2,9 @@
 
 // The terminal of the tests' host: it shows the frames it is sent as a terminal would, on cells
 // with a cursor and the deferred wrap of the last column, and knows the bytes a frame may hold:
-// UTF-8 text, BEL, BS, CR, LF, the sequences that home the cursor and blank the screen, and those
-// that put back the default state (attributes, insert and origin modes, scroll region, cursor).
+// UTF-8 text, BEL, BS, CR, LF, the move to a column of the row (CHA), the sequences that home the
+// cursor and blank the screen, and those that put back the default state (attributes, insert and
+// origin modes, scroll region, cursor).
 // Each cell is read back as the code page 852 byte whose glyph it shows.
 
 #include <cstddef>
@@ -27,6 +28,8 @@ class TerminalScreen {
   int bellCount() const { return bells_; }
   // Bytes or sequences that no frame should hold, in the order they came.
   const std::string& unknown() const { return unknown_; }
+  // Every byte received since the reset.
+  const std::string& received() const { return received_; }
 
  private:
   void show(char32_t character);
@@ -48,4 +51,5 @@ class TerminalScreen {
   bool controlSequence_ = false;
   std::string parameters_;
   std::string unknown_;
+  std::string received_;
 };
