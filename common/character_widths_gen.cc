@@ -27,7 +27,7 @@ int widthOf(char32_t character) {
 // Writes the source to the file named by its argument, whole or not at all.
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fputs("usage: character_widths_gen OUTPUT.cc\n", stderr);
+    (void)std::fputs("usage: character_widths_gen OUTPUT.cc\n", stderr);
     return 2;
   }
   // C.UTF-8 is built into the C library; the others are tried where it is older.
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
     if ((locale = std::setlocale(LC_CTYPE, name)) != nullptr) break;
   if (locale == nullptr || ::wcwidth(0x4E00) != 2 || ::wcwidth(0x0301) != 0) {
-    std::fputs("character_widths_gen: no UTF-8 locale with character widths\n", stderr);
+    (void)std::fputs("character_widths_gen: no UTF-8 locale with character widths\n", stderr);
     return 1;
   }
 
@@ -51,8 +51,11 @@ int main(int argc, char** argv) {
     while (last < LastCharacter && widthOf(last + 1) == width) ++last;
     if (width != 1) {
       char line[64];
-      std::snprintf(line, sizeof line, "    {0x%X, 0x%X, %d},\n", static_cast<unsigned>(character),
-                    static_cast<unsigned>(last), width);
+      const int length =
+          std::snprintf(line, sizeof line, "    {0x%X, 0x%X, %d},\n",
+                        static_cast<unsigned>(character), static_cast<unsigned>(last), width);
+      // A cut line would build a table that compiles and lies.
+      if (length < 0 || static_cast<std::size_t>(length) >= sizeof line) return 1;
       source += line;
       ++count;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -86,10 +87,12 @@ Characters charactersOf(const std::string& name) {
   return characters;
 }
 
-// Appends the printf text of `values` by `format`, up to 127 bytes.
+// Appends the printf text of `values` by `format`, up to 127 bytes; a longer one would be cut, and
+// a table built from it would compile and lie, so the tool stops.
 void append(std::string& text, const char* format, auto... values) {
   char piece[128];
-  std::snprintf(piece, sizeof piece, format, values...);
+  const int length = std::snprintf(piece, sizeof piece, format, values...);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof piece) std::exit(1);
   text += piece;
 }
 
@@ -99,12 +102,12 @@ void append(std::string& text, const char* format, auto... values) {
 // Writes the source to the file named by its argument, whole or not at all.
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fputs("usage: eight_bit_tables_gen OUTPUT.cc\n", stderr);
+    (void)std::fputs("usage: eight_bit_tables_gen OUTPUT.cc\n", stderr);
     return 2;
   }
   std::vector<std::string> names = listedNames();
   if (names.empty()) {
-    std::fputs("eight_bit_tables_gen: iconv --list gave no names\n", stderr);
+    (void)std::fputs("eight_bit_tables_gen: iconv --list gave no names\n", stderr);
     return 1;
   }
   std::sort(names.begin(), names.end());
@@ -160,7 +163,7 @@ int main(int argc, char** argv) {
   // The offsets and indexes are 16 bits wide.
   if (namePool.size() > 0xFFFF || blocks.size() > 0xFFFF || characterTables.size() > 0xFFFF ||
       exceptionLists.size() > 0xFFFF) {
-    std::fputs("eight_bit_tables_gen: the tables outgrow 16-bit indexes\n", stderr);
+    (void)std::fputs("eight_bit_tables_gen: the tables outgrow 16-bit indexes\n", stderr);
     return 1;
   }
 

@@ -55,7 +55,7 @@ bool environmentCodeset(char* codeset, std::size_t capacity) {
     std::memcpy(codeset, named, length);
     codeset[length] = '\0';
   }
-  std::setlocale(LC_CTYPE, "C");
+  (void)std::setlocale(LC_CTYPE, "C");  // "C" is always there
   return known;
 }
 

@@ -76,12 +76,12 @@ TEST(Terminal, WaitingForInput) {
 // may return with the held signal still pending, and the test of the flag lets it in.
 TEST(TerminalDeathTest, ABreakHeldBeforeTheKeysIsSeenOnceTheyAreRead) {
   auto breakThenKeys = [] {
-    std::signal(SIGINT, SIG_DFL);
+    if (std::signal(SIGINT, SIG_DFL) == SIG_ERR) std::_Exit(9);
     host::installSignalHandlers("", 0);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) std::_Exit(2);
     host::holdBreak();
-    std::raise(SIGINT);
+    if (std::raise(SIGINT) != 0) std::_Exit(8);
     if (write(pipeEnds[1], "\r", 1) != 1) std::_Exit(3);
     if (host::waitForInput(pipeEnds[0], 1000) == host::Wait::TimedOut) std::_Exit(4);
     unsigned char key = 0;
@@ -114,7 +114,7 @@ TEST(Terminal, WritesEverythingThroughPartialWrites) {
 
 TEST(TerminalDeathTest, WriteToAClosedPipeFailsWithoutKillingTheRun) {
   auto writeToClosedPipe = [] {
-    std::signal(SIGPIPE, SIG_DFL);
+    if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR) std::_Exit(9);
     host::installSignalHandlers("", 0);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) std::_Exit(2);
@@ -133,18 +133,19 @@ struct SignalCase {
 };
 
 void raiseDuringTheRun(const SignalCase& c) {
-  std::signal(c.signal, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
+  if (std::signal(c.signal, c.ignoredAtStart ? SIG_IGN : SIG_DFL) == SIG_ERR) std::_Exit(9);
   host::installSignalHandlers("", 0);
-  std::raise(c.signal);
+  if (std::raise(c.signal) != 0) std::_Exit(8);
   std::_Exit(host::breakPending() ? 3 : 0);
 }
 
-TEST(TerminalDeathTest, StopSignalsEndTheRunWith255) {
+TEST(TerminalDeathTest, EndingSignalsEndTheRunWith255) {
   const SignalCase cases[] = {
       {SIGTERM, false, 255}, {SIGHUP, false, 255},
       {SIGQUIT, false, 255}, {SIGINT, false, 3},  // only the break flag is set
       {SIGHUP, true, 0},                          // nohup: stays ignored
       {SIGINT, true, 0},                          // a background job: stays ignored
+      {SIGXFSZ, false, 0},                        // ignored: the write fails instead
   };
   for (const SignalCase& c : cases)
     EXPECT_EXIT(raiseDuringTheRun(c), testing::ExitedWithCode(c.exitCode), "")
@@ -153,9 +154,9 @@ TEST(TerminalDeathTest, StopSignalsEndTheRunWith255) {
 
 TEST(TerminalDeathTest, CrashesStillDieByTheirSignal) {
   auto crash = [] {
-    std::signal(SIGSEGV, SIG_DFL);
+    if (std::signal(SIGSEGV, SIG_DFL) == SIG_ERR) std::_Exit(9);
     host::installSignalHandlers("", 0);
-    std::raise(SIGSEGV);
+    if (std::raise(SIGSEGV) != 0) std::_Exit(8);
     std::_Exit(0);
   };
   EXPECT_EXIT(crash(), testing::KilledBySignal(SIGSEGV), "");

@@ -155,7 +155,7 @@ void onSuspend(int signal) {
   struct sigaction handler {};
   sigaction(signal, &stop, &handler);
   // Held while its handler runs, the raised signal waits: raise() returns at once.
-  raise(signal);
+  (void)raise(signal);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
@@ -211,7 +211,7 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
   }
   // The disposition found at start (a sanitizer's handler, or the default) deals with it.
   sigaction(signal, &previousActions[signal], nullptr);
-  raise(signal);
+  (void)raise(signal);
 }
 
 // A crash that the program's own fault raises is never ignored: the kernel would raise it again

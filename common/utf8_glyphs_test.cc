@@ -24,7 +24,7 @@ TEST(CharacterWidths, EveryCharacterAsTheCLibraryGivesIt) {
     ASSERT_EQ(character_widths::columnsOf(character), width < 0 ? -1 : width)
         << std::hex << static_cast<unsigned>(character);
   }
-  std::setlocale(LC_CTYPE, restore.c_str());
+  EXPECT_NE(std::setlocale(LC_CTYPE, restore.c_str()), nullptr);
 }
 
 TEST(CharacterWidths, TheKindsOfWidth) {

@@ -91,8 +91,8 @@ inline void check(const TerminalScreen& screen) {
       }
       cells.erase(cells.find_last_not_of(' ') + 1);
       if (cells != screen.row(row))
-        std::fprintf(stderr, "row %d: emulator \"%s\", tests' terminal \"%s\"\n", row,
-                     cells.c_str(), screen.row(row).c_str());
+        (void)std::fprintf(stderr, "row %d: emulator \"%s\", tests' terminal \"%s\"\n", row,
+                           cells.c_str(), screen.row(row).c_str());
       FUZZ_CHECK(cells == screen.row(row));
     }
     VTermPos cursor{};

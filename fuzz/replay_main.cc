@@ -39,18 +39,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::vector<std::string> files = filesOf(argv[i]);
     if (files.empty()) {
-      std::fprintf(stderr, "replay: no inputs in %s\n", argv[i]);
+      (void)std::fprintf(stderr, "replay: no inputs in %s\n", argv[i]);
       return 1;
     }
     for (const std::string& file : files) {
       std::ifstream in(file, std::ios::binary);
       const std::string bytes((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-      std::fprintf(stderr, "replay: %s\n", file.c_str());
+      (void)std::fprintf(stderr, "replay: %s\n", file.c_str());
       LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       ++replayed;
     }
   }
-  std::fprintf(stderr, "replay: %zu inputs, every rule held\n", replayed);
+  (void)std::fprintf(stderr, "replay: %zu inputs, every rule held\n", replayed);
   return 0;
 }

@@ -110,9 +110,9 @@ void compare(const ScreenModel& model) {
       }
       const char32_t seen = cell.chars[0] == 0 ? U' ' : cell.chars[0];
       if (seen != glyph || cell.width != width) {
-        std::fprintf(stderr, "cell %d,%d: model U+%04X width %d, terminal U+%04X width %d\n",
-                     column, row, static_cast<unsigned>(glyph), width,
-                     static_cast<unsigned>(cell.chars[0]), cell.width);
+        (void)std::fprintf(stderr, "cell %d,%d: model U+%04X width %d, terminal U+%04X width %d\n",
+                           column, row, static_cast<unsigned>(glyph), width,
+                           static_cast<unsigned>(cell.chars[0]), cell.width);
         FUZZ_CHECK(seen == glyph && cell.width == width);
       }
       const VTermScreenCellAttrs& look = cell.attrs;

@@ -110,7 +110,7 @@ void stackOverflow() {
 // A fault of the program's own code after some output.
 void crash() {
   showLine("crash");
-  std::raise(SIGSEGV);
+  (void)std::raise(SIGSEGV);
 }
 
 // A write through a null pointer: a fault far from the stack. It must reach the runtime as the
@@ -144,7 +144,7 @@ void breakHeldBeforeTheLine() {
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigprocmask(SIG_BLOCK, &interrupt, nullptr);
-  std::raise(SIGINT);
+  (void)std::raise(SIGINT);
 }
 
 void missingFile() {
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   for (const Scenario& scenario : scenarios)
     if (scenario.name == name) chosen = &scenario;
   if (chosen == nullptr) {
-    std::fputs("usage: console_driver SCENARIO\n", stderr);
+    (void)std::fputs("usage: console_driver SCENARIO\n", stderr);
     return 64;
   }
 

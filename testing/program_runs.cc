@@ -240,7 +240,7 @@ int lineOf(const ProgramUnderTest& program, std::string_view unit, std::string_v
 
 std::string reportPattern(int number) {
   char start[32];
-  std::snprintf(start, sizeof start, "Runtime error %03d at ", number);
+  (void)std::snprintf(start, sizeof start, "Runtime error %03d at ", number);
   // A segment of FFFF names no source file of the program.
   return std::string(start) + "(?!FFFF)[0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
 }

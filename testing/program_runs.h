@@ -146,8 +146,8 @@ extern const std::span<const std::string_view> sourceUnits;
 inline std::string reportPattern(int number, std::string_view unit) {
   const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), unit);
   char start[64];
-  std::snprintf(start, sizeof start, "Runtime error %03d at %04X:", number,
-                static_cast<unsigned>(found - sourceUnits.begin()));
+  (void)std::snprintf(start, sizeof start, "Runtime error %03d at %04X:", number,
+                      static_cast<unsigned>(found - sourceUnits.begin()));
   return std::string(start) + "[0-9A-F]{4}\\.\r\n";
 }
 
@@ -159,8 +159,9 @@ int lineOf(const ProgramUnderTest& program, std::string_view unit, std::string_v
 inline std::string reportAt(int number, std::string_view unit, int line) {
   const auto found = std::find(sourceUnits.begin(), sourceUnits.end(), unit);
   char report[64];
-  std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", number,
-                static_cast<unsigned>(found - sourceUnits.begin()), static_cast<unsigned>(line));
+  (void)std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", number,
+                      static_cast<unsigned>(found - sourceUnits.begin()),
+                      static_cast<unsigned>(line));
   return report;
 }
 
