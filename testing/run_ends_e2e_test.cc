@@ -224,9 +224,12 @@ TEST(RunEnds, KeysAfterTheClosingEnterReachTheShell) {
   }
 }
 
-// One system call of a triathlon run made to fail once, by strace, on a terminal.
+// One system call of a triathlon run made to fail once, by strace, on a terminal: the call that
+// is the `when`-th of those that touch `path` (the checked builds' runtime makes calls of its own
+// before the program's, which no count of all calls could tell apart).
 struct InjectedCase {
   const char* name;
+  const char* path;
   const char* injection;  // strace's -e inject= value
   int exitCode;
   bool modesBack;  // false: the terminal refused them, and the run says so by its exit code
@@ -236,21 +239,22 @@ struct InjectedCase {
 
 const InjectedCase injectedCases[] = {
     // Opening /dev/tty and reading its modes: taken up again, not the no-terminal form.
-    {"TerminalOpenInterrupted", "openat:error=EINTR:when=1", 0, true},
-    {"TerminalOpenRefusedForNow", "openat:error=EAGAIN:when=1", 0, true},
-    {"ModesReadInterrupted", "ioctl:error=EINTR:when=1", 0, true},
-    {"ModesReadRefusedForNow", "ioctl:error=EAGAIN:when=1", 0, true},
+    {"TerminalOpenInterrupted", "/dev/tty", "openat:error=EINTR:when=1", 0, true},
+    {"TerminalOpenRefusedForNow", "/dev/tty", "openat:error=EAGAIN:when=1", 0, true},
+    {"ModesReadInterrupted", "/dev/tty", "ioctl:error=EINTR:when=1", 0, true},
+    {"ModesReadRefusedForNow", "/dev/tty", "ioctl:error=EAGAIN:when=1", 0, true},
     // The run's modes: set, not left cooked.
-    {"RunModesRefusedForNow", "ioctl:error=EAGAIN:when=2", 0, true},
+    {"RunModesRefusedForNow", "/dev/tty", "ioctl:error=EAGAIN:when=2", 0, true},
     // The input file's open and status, a result file's emptying: tried again.
-    {"InputOpenRefusedForNow", "openat:error=EAGAIN:when=2", 0, true},
-    {"InputStatusRefusedForNow", "newfstatat:error=EAGAIN:when=1", 0, true},
-    {"ResultEmptyingRefusedForNow", "ftruncate:error=EAGAIN:when=1", 0, true},
-    // The final restore of the modes: tried again on EINTR; any other failure is no success.
-    {"FinalModesInterrupted", "ioctl:error=EINTR:when=5", 0, true},
-    {"FinalModesRefused", "ioctl:error=EIO:when=5", 255, false},
+    {"InputOpenRefusedForNow", "triatlon.be", "openat:error=EAGAIN:when=1", 0, true},
+    {"InputStatusRefusedForNow", "triatlon.be", "newfstatat:error=EAGAIN:when=1", 0, true},
+    {"ResultEmptyingRefusedForNow", "triatlon.ki", "ftruncate:error=EAGAIN:when=1", 0, true},
+    // The final restore of the modes (after the size and the foreground group are read): tried
+    // again on EINTR; any other failure is no success.
+    {"FinalModesInterrupted", "/dev/tty", "ioctl:error=EINTR:when=5", 0, true},
+    {"FinalModesRefused", "/dev/tty", "ioctl:error=EIO:when=5", 255, false},
     // The first write to the terminal: the terminal is gone, as after a hang-up.
-    {"TerminalWriteFails", "write:error=EIO:when=1", 255, true},
+    {"TerminalWriteFails", "/dev/tty", "write:error=EIO:when=1", 255, true},
 };
 
 class InjectedFailure : public testing::TestWithParam<InjectedCase> {};
@@ -264,7 +268,10 @@ TEST_P(InjectedFailure, IsTakenUpAgainOrEndsTheRun) {
   directory.write(program.results.front(), "old results\r\n");  // emptied on opening
   SessionOptions options;
   options.program = "/usr/bin/strace";
-  options.arguments = {"-o", "/dev/null", "-e", std::string("inject=") + c.injection, program.path};
+  options.arguments = {
+      "-o", "/dev/null", "-P", c.path, "-e", std::string("inject=") + c.injection, program.path};
+  // LeakSanitizer cannot work under ptrace: a checked build would fail for that instead.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
   options.workingDirectory = directory.path();
   TerminalSession session(options);
   const bool reached = session.waitForText(program.lastText, 3000);
