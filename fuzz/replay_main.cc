@@ -3,12 +3,11 @@
 // every input a fuzz run has kept are checked by the ordinary test run, with the ordinary
 // compiler. A broken rule aborts as it does under the fuzzer.
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,11 +21,9 @@ namespace {
 
 std::vector<std::string> filesOf(const std::string& directory) {
   std::vector<std::string> files;
-  DIR* listing = ::opendir(directory.c_str());
-  if (listing == nullptr) return files;
-  while (const dirent* entry = ::readdir(listing))
-    if (entry->d_name[0] != '.') files.push_back(directory + "/" + entry->d_name);
-  ::closedir(listing);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
   return files;
 }
