@@ -51,7 +51,7 @@ TEST(Terminal, NoTerminalModesOnAPipe) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   EXPECT_FALSE(host::enterProgramModes(pipeEnds[0]));
-  host::restoreModes();  // nothing saved: nothing to do
+  EXPECT_TRUE(host::restoreModes());  // nothing saved: nothing to do
   close(pipeEnds[0]);
   close(pipeEnds[1]);
 }
@@ -59,6 +59,8 @@ TEST(Terminal, NoTerminalModesOnAPipe) {
 TEST(Terminal, WaitingForInput) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
+  // A wait is made only while the break is held.
+  host::holdBreak();
   EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::TimedOut);
   ASSERT_EQ(write(pipeEnds[1], "k", 1), 1);
   EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Ready);
@@ -70,6 +72,7 @@ TEST(Terminal, WaitingForInput) {
   EXPECT_EQ(system_io::readSome(pipeEnds[0], &byte, 1), 0);
   close(pipeEnds[0]);
   EXPECT_EQ(host::waitForInput(pipeEnds[0], 10), host::Wait::Closed);
+  host::releaseBreak();
 }
 
 // The interrupt key raises SIGINT before the keys after it are queued: a wait that finds the keys
