@@ -13,11 +13,13 @@ namespace {
 constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY;
 constexpr mode_t NewFileMode = 0666;  // narrowed by the umask
 
-// Whether a failed call is worth making again: an interruption the run does not stop for, or a
-// refusal for now.
+// Whether a failed call is worth making again: an interruption, or a refusal for now, unless
+// the run is to stop (errno is then EINTR).
 bool tryAgain(WaitEnd endsWait) {
-  if (errno == EINTR) return endsWait == nullptr || !endsWait();
-  return errno == EAGAIN;
+  if (errno != EINTR && errno != EAGAIN) return false;
+  if (endsWait == nullptr || !endsWait()) return true;
+  errno = EINTR;
+  return false;
 }
 
 int openRetrying(const char* name, int flags, WaitEnd endsWait) {
@@ -27,17 +29,17 @@ int openRetrying(const char* name, int flags, WaitEnd endsWait) {
   return handle;
 }
 
-bool statusRetrying(int handle, struct stat& info) {
+bool statusRetrying(int handle, struct stat& info, WaitEnd endsWait) {
   int result;
   do result = ::fstat(handle, &info);
-  while (result != 0 && tryAgain(nullptr));
+  while (result != 0 && tryAgain(endsWait));
   return result == 0;
 }
 
-bool emptyRetrying(int handle) {
+bool emptyRetrying(int handle, WaitEnd endsWait) {
   int result;
   do result = ::ftruncate(handle, 0);
-  while (result != 0 && tryAgain(nullptr));
+  while (result != 0 && tryAgain(endsWait));
   return result == 0;
 }
 
@@ -77,7 +79,7 @@ int openForReading(const char* name, WaitEnd endsWait) {
   const int handle = openRetrying(name, O_RDONLY | OpenFlags, endsWait);
   if (handle < 0) return -errno;
   struct stat info;
-  if (!statusRetrying(handle, info)) return giveUp(handle, errno);
+  if (!statusRetrying(handle, info, endsWait)) return giveUp(handle, errno);
   // The host opens a directory for reading; it is no text file.
   if (S_ISDIR(info.st_mode)) return giveUp(handle, EISDIR);
   return handle;
@@ -88,12 +90,12 @@ int openForWriting(const char* name, bool& isDevice, WaitEnd endsWait) {
   const int handle = openOrCreateForWriting(name, created, endsWait);
   if (handle < 0) return -errno;
   struct stat info;
-  if (!statusRetrying(handle, info)) return giveUp(handle, errno);
+  if (!statusRetrying(handle, info, endsWait)) return giveUp(handle, errno);
   const bool regular = S_ISREG(info.st_mode);
   if (S_ISDIR(info.st_mode)) return giveUp(handle, EISDIR);
   // A read-only file stays untouched even for a user whom the host lets write it anyway.
   if (regular && !created && (info.st_mode & 0222) == 0) return giveUp(handle, EACCES);
-  if (regular && !created && !emptyRetrying(handle)) return giveUp(handle, errno);
+  if (regular && !created && !emptyRetrying(handle, endsWait)) return giveUp(handle, errno);
   isDevice = !regular;
   return handle;
 }

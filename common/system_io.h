@@ -6,7 +6,7 @@
 // A call that waits (an open of a FIFO that has no other end yet, a read or write of one, or of
 // a device) is taken up again after a signal's interruption unless `endsWait` says the run is to
 // stop: the call then gives EINTR. A temporary refusal (EAGAIN) of an open, of the file's status
-// or of its emptying is tried again.
+// or of its emptying is tried again, with the same test.
 
 #include <cstddef>
 
