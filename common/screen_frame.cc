@@ -10,7 +10,7 @@ void ScreenFrame::send() {
   used_ = 0;
 }
 
-unsigned char* ScreenFrame::sendUpTo(unsigned char* end) {
+unsigned char* ScreenFrame::sendUpTo(const unsigned char* end) {
   used_ = static_cast<std::size_t>(end - bytes_.data());
   send();
   return bytes_.data();

@@ -77,7 +77,7 @@ class ScreenFrame {
 
  private:
   // Sends the bytes before `end`; gives where the next byte goes.
-  unsigned char* sendUpTo(unsigned char* end);
+  unsigned char* sendUpTo(const unsigned char* end);
 
   FrameSink sink_ = nullptr;
   std::size_t used_ = 0;

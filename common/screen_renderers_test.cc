@@ -378,7 +378,8 @@ TEST(ScreenRenderer, ATextOnATerminalEndsAsItsBytesOneByOne) {
       {"the cursor behind a wide character", "a" + wide},
   };
   const std::string alphabet = std::string("ab ~\x7f\x01\x1b\xb0\xfb") + "\a\b\n\r";
-  std::mt19937 random(17);
+  // The same texts in every run, so that a failure shows again.
+  std::mt19937 random(17);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
   for (const int columns : {1, 2, 3, 4, 7, 80}) {
     for (const auto& start : starts) {
       for (int round = 0; round < 200; ++round) {
