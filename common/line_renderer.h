@@ -18,9 +18,12 @@ class LineRenderer {
   void flush();
 
  private:
+  // The bytes one by one, each as `put` shows it. The loop keeps the table and the held CR in
+  // locals and appends through a frame writer (see ScreenFrame::Writer).
+  void putBytes(const unsigned char* bytes, std::size_t count);
   void putUtf8Text(const unsigned char* bytes, std::size_t count);
   // A CR is held until the next byte tells whether it starts a line end.
-  void releaseReturn();
+  void releaseReturn(ScreenFrame::Writer& out);
 
   const DisplayCharset* charset_ = nullptr;
   const GlyphForms* forms_ = nullptr;  // the charset's, as chosen at start

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // What one byte did, for whoever mirrors the screen elsewhere.
 enum class ScreenEffect : std::uint8_t {
@@ -65,6 +67,14 @@ class ScreenModel {
   // the next row first, and a wide character that the glyph covers in part is blanked whole.
   // Inline: the renderer places every glyph through it, one byte at a time.
   GlyphPlacement putGlyph(ScreenCell glyph, int columns);
+  // The cells from the cursor up to the last column but one, when the cursor is at the end of
+  // what its row holds (the cells before it made blank first): `putGlyph` would place one-column
+  // glyphs there one after another with nothing blanked and no wrap. Empty when the cursor is
+  // inside what its row holds.
+  std::span<ScreenCell> freshCells();
+  // After one-column glyphs were written into the first `count` (at least 1) of those cells: the
+  // cursor past them, as `putGlyph` would have moved it.
+  void passFreshCells(int count);
   // Every cell blank, the cursor at the top left.
   void clear();
 
@@ -139,4 +149,16 @@ inline GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
   lineFeed();
   placement.wrapped = true;
   return placement;
+}
+
+inline std::span<ScreenCell> ScreenModel::freshCells() {
+  holdCursorRow(column_);
+  if (column_ < heldColumns_[row_]) return {};
+  return {&cursorCell(0), static_cast<std::size_t>(columns_ - 1 - column_)};
+}
+
+inline void ScreenModel::passFreshCells(int count) {
+  assert(count > 0 && column_ + count < columns_);
+  column_ += count;
+  heldColumns_[row_] = static_cast<std::uint16_t>(column_);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -327,6 +328,70 @@ TEST(ScreenRenderer, EveryControlByteInEveryKindOfText) {
       EXPECT_EQ(textStatement({c.text}), c.onTerminal) << c.kind << " " << int{control};
       startOn(80, 25, OutputForm::Lines);
       EXPECT_EQ(textStatement({c.text}), c.inLines) << c.kind << " " << int{control};
+    }
+  }
+}
+
+// What a statement left: the terminal's bytes, the cursor and every cell of the model.
+struct ScreenState {
+  std::string sent;
+  int column = 0;
+  int row = 0;
+  std::vector<std::pair<ScreenCell::Holds, char32_t>> cells;
+  bool operator==(const ScreenState&) const = default;
+};
+
+ScreenState stateAfter(const std::string& before, const std::string& text, bool byteByByte,
+                       int columns) {
+  startOn(columns, 3, OutputForm::Terminal);
+  renderer->putText(reinterpret_cast<const unsigned char*>(before.data()), before.size());
+  if (byteByByte) {
+    for (char byte : text) renderer->put(static_cast<unsigned char>(byte));
+  } else {
+    renderer->putText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  }
+  renderer->flush();
+  ScreenState state;
+  for (const std::string& frame : frames) state.sent += frame;
+  state.column = model.cursorColumn();
+  state.row = model.cursorRow();
+  for (int row = 0; row < model.rows(); ++row)
+    for (int column = 0; column < model.columns(); ++column)
+      state.cells.emplace_back(model.cellAt(column, row).holds, model.cellAt(column, row).code);
+  return state;
+}
+
+// A code page 852 text on a terminal takes a shorter way through the renderer than `put` (runs
+// of glyph bytes in a row's fresh cells); it must end in the same terminal bytes, cursor and
+// cells as its bytes put one by one. Random texts of glyphs, controls and code page 852 bytes
+// that are never UTF-8, after what leaves half of a wide character or held cells at the cursor,
+// on screens narrow enough for every run to meet a row's end.
+TEST(ScreenRenderer, ATextOnATerminalEndsAsItsBytesOneByOne) {
+  const struct {
+    const char* name;
+    std::string before;
+  } starts[] = {
+      {"a blank row", ""},
+      {"the cursor on a wide character's right half", wide + "\b"},
+      {"the cursor on a wide character's left half", wide + "\b\b"},
+      {"the cursor inside a written row", "abcd\r"},
+      {"the cursor behind a wide character", "a" + wide},
+  };
+  const std::string alphabet = std::string("ab ~\x7f\x01\x1b\xb0\xfb") + "\a\b\n\r";
+  // The same texts in every run, so that a failure shows again.
+  std::mt19937 random(17);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+  for (const int columns : {1, 2, 3, 4, 7, 80}) {
+    for (const auto& start : starts) {
+      for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const auto length = std::uniform_int_distribution<int>(1, 3 * columns + 4)(random);
+        for (int i = 0; i < length; ++i)
+          text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(
+              random)];
+        ASSERT_TRUE(stateAfter(start.before, text, false, columns) ==
+                    stateAfter(start.before, text, true, columns))
+            << start.name << ", " << columns << " columns, text " << testing::PrintToString(text);
+      }
     }
   }
 }

@@ -21,21 +21,14 @@ class TerminalRenderer {
   void flush();
 
  private:
-  // `put`, inline in the loop over a text's bytes: a call per byte would cost a third of it.
-  void putByte(unsigned char byte);
+  // The bytes one by one, each as `put` shows it. The loop keeps the model and the table in
+  // locals and appends through a frame writer (see ScreenFrame::Writer).
+  void putBytes(const unsigned char* bytes, std::size_t count);
   void putUtf8Text(const unsigned char* bytes, std::size_t count);
-  // A glyph the model has placed: the terminal bytes for it and for what it did around it. What
-  // follows the glyph on the terminal is held until `releaseHeld`, so that zero-width characters
-  // after it reach the terminal right behind it.
-  void placeGlyph(GlyphPlacement placement, const GlyphForm& form);
-  void releaseHeld();
-  void appendColumn(int column);
 
   ScreenModel* model_ = nullptr;
   const DisplayCharset* charset_ = nullptr;
   const GlyphForms* forms_ = nullptr;  // the charset's, as chosen at start
-  bool blankAfterHeld_ = false;
-  bool wrapHeld_ = false;
   ScreenFrame frame_;
 };
 static_assert(ScreenRenderer<TerminalRenderer>);

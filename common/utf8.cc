@@ -58,19 +58,16 @@ std::size_t validLength(std::string_view text, std::size_t position, bool& whole
 // UTF-8. The capitals Á (B5), É (90), Ö (99), Ő (8A) and Ü (9A) only continue a character too.
 // Í, Ó, Ú and Ű start one that needs continuation bytes: a pair such as Í Á (D6 B5) may form a
 // character, but the lower-case letters of a name around it break the form.
-bool isUtf8Text(std::string_view text) {
-  bool beyondAscii = false;
-  std::size_t position = 0;
+bool isUtf8From(std::string_view text, std::size_t position) {
   while (position < text.size()) {
     while (position < text.size() && byteAt(text, position) < 0x80) ++position;
     if (position == text.size()) break;
     bool whole = false;
     const std::size_t length = validLength(text, position, whole);
     if (!whole) return false;
-    beyondAscii = true;
     position += length;
   }
-  return beyondAscii;
+  return true;
 }
 
 char32_t nextCharacter(std::string_view text, std::size_t& position) {

@@ -8,10 +8,18 @@
 
 namespace utf8 {
 
+// True when the text from `position`, a byte beyond ASCII, to its end is valid UTF-8.
+bool isUtf8From(std::string_view text, std::size_t position);
+
 // True when the text as a whole is valid UTF-8 (RFC 3629: shortest forms only, no surrogates,
 // nothing above U+10FFFF) and holds at least one character beyond ASCII. Every other text is
-// code page 852.
-bool isUtf8Text(std::string_view text);
+// code page 852. Inline up to its first byte beyond ASCII: most texts shown have none, and the
+// call would cost as much as their scan.
+inline bool isUtf8Text(std::string_view text) {
+  for (std::size_t position = 0; position < text.size(); ++position)
+    if (static_cast<unsigned char>(text[position]) >= 0x80) return isUtf8From(text, position);
+  return false;
+}
 
 // The character that starts at `position` of a valid UTF-8 text; `position` moves past it.
 char32_t nextCharacter(std::string_view text, std::size_t& position);
