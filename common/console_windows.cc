@@ -96,6 +96,18 @@ int writeWide(HANDLE output, const wchar_t* characters, DWORD count) {
   return 0;
 }
 
+// Wine's console on a terminal delivers Ctrl-C as an event from a thread of its own, which may
+// come a moment after the keys typed behind it; a real console gives it in its place among the
+// keys. Before Enter ends the line, a break already on its way is given that moment, so that the
+// keys after the interrupt key are not taken.
+constexpr DWORD BreakBehindEnterMs = 50;
+
+void awaitBreakBehindEnter() {
+  HANDLE signal = windows_host::breakEvent();
+  if (signal != nullptr && WaitForSingleObject(signal, BreakBehindEnterMs) == WAIT_OBJECT_0)
+    SetEvent(signal);  // still set for the wait that follows
+}
+
 }  // namespace
 
 namespace windows_host {
@@ -127,6 +139,10 @@ long readConsoleKeys(unsigned char* bytes, std::size_t capacity) {
     }
     for (std::size_t i = 0; i < key.repeat && i < room; ++i)
       for (std::size_t b = 0; b < key.count; ++b) bytes[produced++] = key.bytes[b];
+    if (key.count == 1 && key.bytes[0] == '\r') {
+      awaitBreakBehindEnter();
+      break;
+    }
   }
   return static_cast<long>(produced);
 }
