@@ -120,6 +120,11 @@ function(sportresults_windows_tests)
   gtest_discover_tests(windows_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES FIXTURES_REQUIRED wine)
 
+  # The programs as shipped: nothing of the tests in them.
+  add_test(NAME windows.no_test_code
+           COMMAND sh ${PROJECT_SOURCE_DIR}/testing/no_test_code.sh
+                   $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins>)
+
   # The programs end to end on a pseudo-terminal under wine, beside the Linux programs.
   add_test(NAME windows.end_to_end
            COMMAND ${SPORTRESULTS_NATIVE_DIR}/testing/windows_e2e_tests)
