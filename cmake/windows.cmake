@@ -125,6 +125,15 @@ function(sportresults_windows_tests)
            COMMAND sh ${PROJECT_SOURCE_DIR}/testing/no_test_code.sh
                    $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins>)
 
+  # A stack overflow still ends the run with the report of 202, and nothing else on standard
+  # output (no crash dialog, no trace).
+  add_executable(windows_stack_overflow ${PROJECT_SOURCE_DIR}/testing/stack_overflow_windows.cc)
+  target_link_libraries(windows_stack_overflow PRIVATE real_host common)
+  add_test(NAME windows.stack_overflow
+           COMMAND sh -c "out=$(\"$0\" \"$1\" </dev/null); status=$?; printf '%s' \"$out\" | od -c; test $status = 202 && test \"$out\" = \"$(printf 'Runtime error 202 at FFFF:FFFF.\\r')\""
+                   ${PROJECT_BINARY_DIR}/run_under_wine.sh $<TARGET_FILE:windows_stack_overflow>)
+  set_tests_properties(windows.stack_overflow PROPERTIES FIXTURES_REQUIRED wine)
+
   # The programs end to end on a pseudo-terminal under wine, beside the Linux programs.
   add_test(NAME windows.end_to_end
            COMMAND ${SPORTRESULTS_NATIVE_DIR}/testing/windows_e2e_tests)
