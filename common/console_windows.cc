@@ -57,7 +57,8 @@ host::Wait waitForKey(int timeoutMs) {
     DWORD wait = INFINITE;
     if (timeoutMs >= 0) {
       const ULONGLONG passed = GetTickCount64() - start;
-      wait = passed >= static_cast<ULONGLONG>(timeoutMs) ? 0 : static_cast<DWORD>(timeoutMs - passed);
+      wait =
+          passed >= static_cast<ULONGLONG>(timeoutMs) ? 0 : static_cast<DWORD>(timeoutMs - passed);
     }
     const DWORD result = WaitForMultipleObjects(2 - first, watched + first, FALSE, wait);
     if (result == WAIT_TIMEOUT) return host::Wait::TimedOut;
@@ -116,7 +117,8 @@ long readConsoleKeys(unsigned char* bytes, std::size_t capacity) {
   std::size_t produced = 0;
   while (produced < capacity) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(consoleInput, &waiting)) return produced > 0 ? produced : -EIO;
+    if (!GetNumberOfConsoleInputEvents(consoleInput, &waiting))
+      return produced > 0 ? static_cast<long>(produced) : -EIO;
     if (waiting == 0) {
       if (produced > 0) break;
       // Nothing yet: the first key, or the break.
@@ -165,10 +167,9 @@ int writeConsoleText(HANDLE output, const unsigned char* bytes, std::size_t coun
     heldCount = used - whole;
     for (std::size_t i = 0; i < heldCount; ++i) heldBytes[i] = pending[whole + i];
     if (whole == 0) return 0;
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(pending.data()),
-                            static_cast<int>(whole), characters.data(),
-                            static_cast<int>(characters.size()));
+    const int length = MultiByteToWideChar(
+        CP_UTF8, 0, reinterpret_cast<const char*>(pending.data()), static_cast<int>(whole),
+        characters.data(), static_cast<int>(characters.size()));
     if (length <= 0) return EIO;
     const int error = writeWide(output, characters.data(), static_cast<DWORD>(length));
     if (error != 0) return error;
@@ -203,7 +204,8 @@ int openControllingTerminal() {
 }
 
 void readSize(int fd, int& columns, int& rows) {
-  HANDLE output = fd == windows_host::ConsoleHandle ? consoleOutput : windows_host::systemHandleOf(fd);
+  HANDLE output =
+      fd == windows_host::ConsoleHandle ? consoleOutput : windows_host::systemHandleOf(fd);
   CONSOLE_SCREEN_BUFFER_INFO information;
   columns = DefaultColumns;
   rows = DefaultRows;
@@ -222,10 +224,10 @@ bool enterProgramModes(int fd) {
   // Keys one at a time, not echoed; Ctrl-C comes as a key in its place among the others (the
   // break); no mouse or window events. The screen's frames are terminal sequences, and a lone
   // LF keeps its column.
-  const DWORD inputMode = savedInputMode & ~static_cast<DWORD>(
-                                               ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                               ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT |
-                                               ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+  const DWORD inputMode =
+      savedInputMode &
+      ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT |
+                          ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
   const DWORD outputMode = savedOutputMode | ENABLE_PROCESSED_OUTPUT |
                            ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
   // A console without terminal sequences (before Windows 10) gets plain lines instead.

@@ -88,9 +88,8 @@ TEST_P(FailingOpen, RecordsTheFailureNumberOfEveryHost) {
   writeFile("readonly.ki", "kept\r\n");
   SetFileAttributesA("readonly.ki", FILE_ATTRIBUTE_READONLY);
   bool isDevice = false;
-  const int handle = c.opening == Opening::ForReading
-                         ? host::openForReading(c.fileName)
-                         : host::openForWriting(c.fileName, isDevice);
+  const int handle = c.opening == Opening::ForReading ? host::openForReading(c.fileName)
+                                                      : host::openForWriting(c.fileName, isDevice);
   ASSERT_LT(handle, 0);
   const Transfer direction =
       c.opening == Opening::ForReading ? Transfer::Reading : Transfer::Writing;

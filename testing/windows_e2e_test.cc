@@ -81,8 +81,10 @@ void resultsReadOnly(const ProgramUnderTest& program, const ScratchDirectory& di
 void utf8WithByteOrderMark(const ProgramUnderTest& program, const ScratchDirectory& directory) {
   for (const std::string& name : program.inputs) {
     const std::string sample = sampleInput(program, name);
-    directory.write(name, "\xEF\xBB\xBF" "Gy\xC5\x91z\xC5\x91 \xC3\x89va" +
-                              sample.substr(sample.find("\r\n")));
+    directory.write(name,
+                    "\xEF\xBB\xBF"
+                    "Gy\xC5\x91z\xC5\x91 \xC3\x89va" +
+                        sample.substr(sample.find("\r\n")));
   }
 }
 
@@ -115,6 +117,36 @@ const RunCase runCases[] = {
     {"NoConsoleMissingInput", firstInputMissing, 80, 25, false, 2},
 };
 
+// A run on the terminal that comes to its closing line (or, when `closingLine` is false, ends by
+// itself): the cursor is read once the screen has settled there, then Enter ends the run. Wine
+// starts slowly and its console may move the cursor a moment after the text, so the run is not
+// taken for one waiting at its closing line before the sample's last text shows.
+RunOutcome runOnTerminal(const ProgramUnderTest& program, const ScratchDirectory& directory,
+                         SessionOptions options, bool closingLine) {
+  options.workingDirectory = directory.path();
+  RunOutcome outcome;
+  {
+    TerminalSession session(options);
+    if (closingLine) {
+      outcome.waitedForEnter = session.waitForText(program.lastText) && session.waitForRawMode();
+      session.settle(150);
+      outcome.cursorRow = session.cursorRow();
+      outcome.cursorColumn = session.cursorColumn();
+      session.type("\r");
+    }
+    outcome.ended = session.waitForExit();
+    recordEnd(session, outcome);
+  }
+  outcome.files = fileStates(program, directory);
+  return outcome;
+}
+
+RunOutcome runAlike(const ProgramUnderTest& program, const ScratchDirectory& directory,
+                    const SessionOptions& options, bool closingLine) {
+  if (!options.withTerminal) return runToEnd(program, directory, options);
+  return runOnTerminal(program, directory, options, closingLine);
+}
+
 class SameAsOnLinux : public testing::TestWithParam<AtProgram<RunCase>> {};
 
 TEST_P(SameAsOnLinux, ScreenFilesOutputAndExitCode) {
@@ -130,17 +162,19 @@ TEST_P(SameAsOnLinux, ScreenFilesOutputAndExitCode) {
   c.inputs(program, linuxFolder);
   c.inputs(program, windowsFolder);
 
-  const RunOutcome linux = runToEnd(program, linuxFolder, onLinux(program, options));
-  const RunOutcome windows = runToEnd(program, windowsFolder, underWine(program, options));
-
   const int exitCode = c.exitCode >= 0 ? c.exitCode : program.results.empty() ? 0 : 5;
+  const bool closingLine = exitCode == 0;
+  const RunOutcome linux = runAlike(program, linuxFolder, onLinux(program, options), closingLine);
+  const RunOutcome windows =
+      runAlike(program, windowsFolder, underWine(program, options), closingLine);
+
   EXPECT_EQ(linux.exitCode, exitCode) << linux.screen;
   EXPECT_TRUE(windows.ended) << windows.screen;
   EXPECT_EQ(windows.exitCode, linux.exitCode) << windows.screen << "\n" << windows.standardOutput;
   EXPECT_EQ(windows.screen, linux.screen);
+  EXPECT_EQ(windows.waitedForEnter, linux.waitedForEnter);
   EXPECT_EQ(windows.cursorRow, linux.cursorRow);
   EXPECT_EQ(windows.cursorColumn, linux.cursorColumn);
-  EXPECT_EQ(windows.waitedForEnter, linux.waitedForEnter);
   EXPECT_EQ(windows.standardOutput, linux.standardOutput);
   EXPECT_EQ(windows.files, linux.files);
   EXPECT_TRUE(windows.modesRestored) << "the terminal's modes as before the run";
@@ -195,6 +229,7 @@ struct KeysCase {
 };
 
 const KeysCase keysCases[] = {
+    {"EnterAlone", {}, "\r", 0},
     {"Letters", {"abc"}, "\r", 0},
     {"HungarianLetters", {"\xC3\xA1rv\xC3\xADzt\xC5\xB1r\xC5\x91"}, "\r", 0},
     {"Backspace", {"abcd", "\x7f", "\x7f"}, "\r", 0},
@@ -216,8 +251,7 @@ TEST_P(ClosingLineAsOnLinux, KeysShowAndEndTheRunAlike) {
   const KeysCase& c = GetParam().c;
   const SessionOptions options;
   const KeyedRun linux = runWithKeys(program, onLinux(program, options), c.keyGroups, c.ending);
-  const KeyedRun windows =
-      runWithKeys(program, underWine(program, options), c.keyGroups, c.ending);
+  const KeyedRun windows = runWithKeys(program, underWine(program, options), c.keyGroups, c.ending);
 
   ASSERT_TRUE(linux.ended);
   EXPECT_EQ(linux.exitCode, c.exitCode);
