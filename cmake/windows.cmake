@@ -16,8 +16,6 @@ set(SPORTRESULTS_STATIC OFF)
 set(SPORTRESULTS_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built with the cross compiler")
 
-# The C library has no nl_langinfo: the folder with its stand-in comes first on the include path.
-include_directories(BEFORE ${PROJECT_SOURCE_DIR}/common/windows_include)
 # Unused functions and data stay out of the programs; file names in the programs are relative to
 # the source tree, and the files carry no link time: the same sources give the same programs.
 add_compile_options(-ffunction-sections -fdata-sections
@@ -110,7 +108,7 @@ function(sportresults_windows_tests)
     ${common}/line_editor_test.cc
     ${common}/number_syntax_test.cc
     ${common}/screen_model_test.cc
-    ${common}/screen_renderer_test.cc
+    ${common}/screen_renderers_test.cc
     ${common}/utf8_test.cc
     ${common}/console_keys_windows_test.cc
     ${common}/host_windows_test.cc)

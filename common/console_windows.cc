@@ -23,6 +23,9 @@ DWORD savedOutputMode = 0;
 // 1 while the console is in the run's modes; whoever takes it back to 0 puts the saved modes
 // back, once, from any thread (the main flow, the window's closing, a crash).
 volatile LONG modesHeld = 0;
+// The console's cursor stands past the start of its line: a run ended by the closing of the
+// window, a logoff or a shutdown ends the line first.
+volatile LONG lineOpen = 0;
 
 HANDLE openConsole(const wchar_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -33,6 +36,14 @@ void closeConsole(HANDLE& handle) {
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   handle = INVALID_HANDLE_VALUE;
 }
+
+// The bytes of the last key read that the reader has not taken yet.
+struct KeyBytes {
+  std::array<unsigned char, 64> bytes{};
+  std::size_t count = 0;
+  std::size_t start = 0;
+};
+KeyBytes keyBytesLeft;
 
 // Drops the events ahead in the input that stand for no key (releases, arrows, focus, mouse,
 // size); true when a key is left at the front.
@@ -49,6 +60,7 @@ bool keyAhead() {
 
 // Waits for a key or the break; a negative `timeoutMs` waits without end.
 host::Wait waitForKey(int timeoutMs) {
+  if (keyBytesLeft.start < keyBytesLeft.count) return host::Wait::Ready;
   const ULONGLONG start = GetTickCount64();
   HANDLE watched[2] = {windows_host::breakEvent(), consoleInput};
   // The break first: a break and keys that come together count as the break.
@@ -115,36 +127,36 @@ namespace windows_host {
 
 long readConsoleKeys(unsigned char* bytes, std::size_t capacity) {
   std::size_t produced = 0;
-  while (produced < capacity) {
+  // What is left of the last key first: a key's bytes may be taken one at a time.
+  while (produced < capacity && keyBytesLeft.start < keyBytesLeft.count)
+    bytes[produced++] = keyBytesLeft.bytes[keyBytesLeft.start++];
+  while (produced == 0) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(consoleInput, &waiting))
-      return produced > 0 ? static_cast<long>(produced) : -EIO;
+    if (!GetNumberOfConsoleInputEvents(consoleInput, &waiting)) return -EIO;
     if (waiting == 0) {
-      if (produced > 0) break;
       // Nothing yet: the first key, or the break.
       const host::Wait waited = waitForKey(-1);
       if (waited == host::Wait::Interrupted) break;
       if (waited == host::Wait::Closed) return -EIO;
       continue;
     }
+    // One key a call, taken from the input only when it is read: the keys after Enter, and
+    // those after the interrupt key, stay there.
     INPUT_RECORD record;
     DWORD got = 0;
-    if (!PeekConsoleInputW(consoleInput, &record, 1, &got) || got == 0) break;
+    if (!ReadConsoleInputW(consoleInput, &record, 1, &got) || got == 0) return -EIO;
     const ConsoleKey key = consoleKeyOf(record);
-    const std::size_t room = (capacity - produced) / (key.count > 0 ? key.count : 1);
-    // The keys after the interrupt key stay where they are, for the discarding of type-ahead.
-    if (!key.isBreak && key.count > 0 && room == 0) break;
-    if (!ReadConsoleInputW(consoleInput, &record, 1, &got)) break;
     if (key.isBreak) {
       noteBreak();
       break;
     }
-    for (std::size_t i = 0; i < key.repeat && i < room; ++i)
-      for (std::size_t b = 0; b < key.count; ++b) bytes[produced++] = key.bytes[b];
-    if (key.count == 1 && key.bytes[0] == '\r') {
-      awaitBreakBehindEnter();
-      break;
-    }
+    keyBytesLeft = {};
+    for (std::size_t i = 0; i < key.repeat; ++i)
+      for (std::size_t b = 0; b < key.count && keyBytesLeft.count < keyBytesLeft.bytes.size(); ++b)
+        keyBytesLeft.bytes[keyBytesLeft.count++] = key.bytes[b];
+    while (produced < capacity && keyBytesLeft.start < keyBytesLeft.count)
+      bytes[produced++] = keyBytesLeft.bytes[keyBytesLeft.start++];
+    if (key.count == 1 && key.bytes[0] == '\r') awaitBreakBehindEnter();
   }
   return static_cast<long>(produced);
 }
@@ -175,6 +187,12 @@ int writeConsoleText(HANDLE output, const unsigned char* bytes, std::size_t coun
     if (error != 0) return error;
   }
   return 0;
+}
+
+void endOpenLine() {
+  if (lineOpen == 0 || consoleOutput == INVALID_HANDLE_VALUE) return;
+  static constexpr wchar_t lineEnd[] = {L'\r', L'\n'};
+  writeWide(consoleOutput, lineEnd, 2);
 }
 
 bool consoleHoldsBreakKey() {
@@ -237,16 +255,23 @@ bool enterProgramModes(int fd) {
   return true;
 }
 
-void restoreModes() {
-  if (InterlockedExchange(&modesHeld, 0) == 0) return;
+bool restoreModes() {
+  if (InterlockedExchange(&modesHeld, 0) == 0) return true;
   const DWORD savedError = GetLastError();
-  SetConsoleMode(consoleInput, savedInputMode);
-  SetConsoleMode(consoleOutput, savedOutputMode);
+  const bool inputBack = SetConsoleMode(consoleInput, savedInputMode) != 0;
+  const bool outputBack = SetConsoleMode(consoleOutput, savedOutputMode) != 0;
   SetLastError(savedError);
+  return inputBack && outputBack;
+}
+
+void markLineOpen(bool open) {
+  InterlockedExchange(&lineOpen, open ? 1 : 0);
 }
 
 void discardTypeAhead(int fd) {
-  if (fd == windows_host::ConsoleHandle) FlushConsoleInputBuffer(consoleInput);
+  if (fd != windows_host::ConsoleHandle) return;
+  keyBytesLeft = {};
+  FlushConsoleInputBuffer(consoleInput);
 }
 
 void closeTerminal(int fd) {

@@ -212,6 +212,19 @@ void openStandardDescriptors() {
   }
 }
 
+// The console is written in UTF-16 from the screen's UTF-8, whatever locale a variable names:
+// the screen's codeset is UTF-8, as with no locale variable set.
+const char* localeVariable(const char*) {
+  return nullptr;
+}
+
+bool environmentCodeset(char* codeset, std::size_t capacity) {
+  static constexpr char utf8[] = "UTF-8";
+  if (capacity < sizeof utf8) return false;
+  for (std::size_t i = 0; i < sizeof utf8; ++i) codeset[i] = utf8[i];
+  return true;
+}
+
 void endProcess(int status) {
   std::exit(status);
 }

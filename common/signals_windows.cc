@@ -35,6 +35,7 @@ BOOL WINAPI onControl(DWORD event) {
     case CTRL_SHUTDOWN_EVENT:
       // The process is ending already: it ends by its own exit, which this thread must not race.
       if (endsHeld != 0) Sleep(INFINITE);
+      windows_host::endOpenLine();
       host::restoreModes();
       // What was written is the system's already; the run ends where it stands.
       ExitProcess(255);
@@ -89,7 +90,7 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
   SetUnhandledExceptionFilter(onCrash);
 }
 
-void holdStopSignals() {
+void holdEndingSignals() {
   InterlockedExchange(&endsHeld, 1);
 }
 

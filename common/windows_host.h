@@ -25,6 +25,8 @@ long readConsoleKeys(unsigned char* bytes, std::size_t capacity);
 // UTF-8 text shown as its characters on a console output (nullptr: the console opened); 0 or an
 // errno value.
 int writeConsoleText(HANDLE output, const unsigned char* bytes, std::size_t count);
+// A line end on the console when its cursor stands past the start of a line (markLineOpen).
+void endOpenLine();
 // True when a key waiting in the console's input is the interrupt key.
 bool consoleHoldsBreakKey();
 

@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "common/arguments.h"
 #include "common/run.h"
 
 namespace {
@@ -22,11 +21,8 @@ int deeper(int depth) {
 }
 }  // namespace
 
-const std::span<const std::string_view> sourceUnits{units};
-const ProgramUsage programUsage{"stack_overflow_windows", "Usage: stack_overflow_windows\n"};
-
 int main() {
-  startProgram();
+  startProgram(units);
   sink = deeper(1);
   endProgram(0);
 }
