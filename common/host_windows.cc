@@ -19,6 +19,9 @@ constexpr int FirstFileHandle = 3;
 constexpr int HandleCount = 64;
 std::array<HANDLE, HandleCount> openFiles{};
 
+// Standard output was not given at start: writes to it fail (EBADF).
+bool standardOutputMissing = false;
+
 // The longest name a text file has, and then some.
 constexpr int NameCapacity = 260;
 
@@ -171,6 +174,7 @@ long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
 }
 
 int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
+  if (handle == StandardOutput && standardOutputMissing) return EBADF;
   if (handle == windows_host::ConsoleHandle)
     return windows_host::writeConsoleText(nullptr, bytes, count);
   HANDLE file = windows_host::systemHandleOf(handle);
@@ -199,12 +203,14 @@ int close(int handle) {
 }
 
 void openStandardDescriptors() {
-  // A process started without them (a scheduled task, a program of the desktop) writes its
-  // report and reads its line from the null device instead.
+  // A process started without them (a scheduled task, a program of the desktop) reads its line
+  // from the null device instead; what it writes to a standard output it was not given fails,
+  // as nothing written there reaches anyone.
   const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
   for (DWORD which : standard) {
     HANDLE present = GetStdHandle(which);
     if (present != nullptr && present != INVALID_HANDLE_VALUE) continue;
+    if (which == STD_OUTPUT_HANDLE) standardOutputMissing = true;
     HANDLE null =
         CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
