@@ -1,13 +1,16 @@
 #include "common/arguments.h"
 
-#include <sysexits.h>
-
 #include <array>
 #include <cstddef>
 
 #include "common/host.h"
 
 namespace {
+
+// The exit statuses of the BSD convention that the manual pages list: a wrong argument, and an
+// answer that standard output did not take.
+constexpr int UsageStatus = 64;
+constexpr int OutputErrorStatus = 74;
 
 // Lines go out through a fixed buffer, so a line of any length needs no allocation; a line that
 // fits is one write.
@@ -58,7 +61,7 @@ class LineWriter {
   bool ok_ = true;
 };
 
-// Writes the answer to standard output and ends the process: 0, or EX_IOERR when standard
+// Writes the answer to standard output and ends the process: 0, or 74 when standard
 // output did not take it all (closed, or a full disk), so that a script is not told it got the
 // text.
 [[noreturn]] void answer(std::string_view name, std::string_view first,
@@ -71,7 +74,7 @@ class LineWriter {
   error.put(name);
   error.put(": cannot write to standard output\n");
   error.finish();
-  host::endProcess(EX_IOERR);
+  host::endProcess(OutputErrorStatus);
 }
 
 [[noreturn]] void refuse(std::string_view name, std::string_view argument) {
@@ -83,7 +86,7 @@ class LineWriter {
   error.put(name);
   error.put(" --help)\n");
   error.finish();
-  host::endProcess(EX_USAGE);
+  host::endProcess(UsageStatus);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ std::uint16_t failureForHostError(int errorNumber, Transfer direction) {
     case EISDIR:
       return failure::AccessDenied;
     case ENOSPC:
+#ifdef EDQUOT  // not every C library has quotas
     case EDQUOT:
+#endif
     // Beyond the file-size limit: to a user, as good as a full disk.
     case EFBIG:
       return failure::DiskWrite;

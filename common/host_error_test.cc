@@ -23,7 +23,9 @@ const HostErrorCase hostErrors[] = {
     {EPERM, 5, 5},
     {EISDIR, 5, 5},
     {ENOSPC, 101, 101},
+#ifdef EDQUOT
     {EDQUOT, 101, 101},
+#endif
     // A file beyond the size limit (SIGXFSZ is ignored) reads to a user as a full disk.
     {EFBIG, 101, 101},
     {EROFS, 150, 150},
@@ -37,7 +39,9 @@ const HostErrorCase hostErrors[] = {
     {-1, 162, 162},
     {100, 162, 162},
     {106, 162, 162},
+#ifdef EHWPOISON  // Linux's last
     {EHWPOISON, 162, 162},
+#endif
 };
 
 TEST(HostErrorTest, GivesTheFailureNumberOfEachError) {

@@ -123,20 +123,24 @@ RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& dir
       break;
     }
     outcome.ended = session.waitForExit(millisecondsLeft(deadline));
-    outcome.screen = session.screenText();
-    if (!outcome.waitedForEnter) {
-      outcome.cursorRow = session.cursorRow();
-      outcome.cursorColumn = session.cursorColumn();
-    }
-    outcome.exitCode = session.exitCode();
-    outcome.signal = session.termSignal();
-    outcome.standardOutput = session.standardOutput();
-    outcome.standardError = session.standardError();
-    outcome.terminalOutput = session.terminalOutput();
-    outcome.modesRestored = session.modesRestored();
+    recordEnd(session, outcome);
   }
   outcome.files = fileStates(program, directory);
   return outcome;
+}
+
+void recordEnd(const TerminalSession& session, RunOutcome& outcome) {
+  outcome.screen = session.screenText();
+  if (!outcome.waitedForEnter) {
+    outcome.cursorRow = session.cursorRow();
+    outcome.cursorColumn = session.cursorColumn();
+  }
+  outcome.exitCode = session.exitCode();
+  outcome.signal = session.termSignal();
+  outcome.standardOutput = session.standardOutput();
+  outcome.standardError = session.standardError();
+  outcome.terminalOutput = session.terminalOutput();
+  outcome.modesRestored = session.modesRestored();
 }
 
 ProgramCopy::ProgramCopy(const ProgramUnderTest& program) : path_(directory_.file(program.name)) {

@@ -94,6 +94,10 @@ struct RunOutcome {
 RunOutcome runToEnd(const ProgramUnderTest& program, const ScratchDirectory& directory,
                     SessionOptions options = {});
 
+// What a session that has ended leaves in the outcome: the screen, the cursor (unless it was
+// taken at the closing line), the exit, the outputs and the terminal's modes.
+void recordEnd(const TerminalSession& session, RunOutcome& outcome);
+
 // The program copied where any user may run it: the build tree may lie where an unprivileged
 // user cannot reach.
 class ProgramCopy {

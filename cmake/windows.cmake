@@ -1,0 +1,140 @@
+# The Windows build: cross-built with mingw-w64 (cmake/windows-toolchain.cmake, the preset
+# `windows`), tested under wine. Included by the top-level CMakeLists.txt on WIN32 before the
+# folders, and `sportresults_windows_tests` after them.
+#
+# The programs link the Windows host (common/host_windows.cc and the files beside it) and the
+# C++ runtime statically, so that the two .exe files need no DLL beside them. The tables that
+# tools of common/ generate while building come from a native build of the same tools on the
+# build machine, which also builds the end-to-end tests: they run the programs under wine on a
+# pseudo-terminal and compare them with the Linux programs it builds.
+
+# The Linux build's tests (the fake host, scratch folders, the pty harness) are not built here;
+# GoogleTest is, from its sources, for the tests below.
+set(SPORTRESULTS_WINDOWS_TESTS ${SPORTRESULTS_TESTS})
+set(SPORTRESULTS_TESTS OFF)
+set(SPORTRESULTS_STATIC OFF)
+set(SPORTRESULTS_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, built with the cross compiler")
+
+# Unused functions and data stay out of the programs; file names in the programs are relative to
+# the source tree, and the files carry no link time: the same sources give the same programs.
+add_compile_options(-ffunction-sections -fdata-sections
+                    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+add_link_options(-static -Wl,--gc-sections -Wl,--no-insert-timestamp)
+
+# --- The native build on the build machine --------------------------------------------------
+
+include(ExternalProject)
+set(SPORTRESULTS_NATIVE_DIR ${PROJECT_BINARY_DIR}/native)
+set(native_targets eight_bit_tables_gen character_widths_gen)
+if(SPORTRESULTS_WINDOWS_TESTS)
+  list(APPEND native_targets windows_e2e_tests triathlon ninepins)
+endif()
+set(native_build_arguments)
+foreach(target IN LISTS native_targets)
+  list(APPEND native_build_arguments --target ${target})
+endforeach()
+ExternalProject_Add(native_build
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${SPORTRESULTS_NATIVE_DIR}
+  CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release
+             -DSPORTRESULTS_TESTS=${SPORTRESULTS_WINDOWS_TESTS}
+             -DSPORTRESULTS_WINDOWS_PROGRAMS=${PROJECT_BINARY_DIR}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${SPORTRESULTS_NATIVE_DIR} ${native_build_arguments}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${SPORTRESULTS_NATIVE_DIR}/common/eight_bit_tables_gen
+                   ${SPORTRESULTS_NATIVE_DIR}/common/character_widths_gen
+  USES_TERMINAL_BUILD ON)
+
+# --- Tests under wine -----------------------------------------------------------------------
+
+if(SPORTRESULTS_WINDOWS_TESTS)
+  enable_testing()
+  find_program(SPORTRESULTS_WINE NAMES wine wine64 REQUIRED)
+  find_program(SPORTRESULTS_WINEBOOT NAMES wineboot REQUIRED)
+  find_program(SPORTRESULTS_WINESERVER NAMES wineserver
+               PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine REQUIRED)
+  set(SPORTRESULTS_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine-prefix)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/run_under_wine.sh.in
+                 ${PROJECT_BINARY_DIR}/run_under_wine.sh @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/run_under_wine.sh)
+
+  # The prefix, made once while building, so that no test pays for it or races another to it.
+  add_custom_command(
+    OUTPUT ${SPORTRESULTS_WINE_PREFIX}/system.reg
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY WINEDEBUG=-all
+            WINEPREFIX=${SPORTRESULTS_WINE_PREFIX} ${SPORTRESULTS_WINEBOOT} -i
+    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SPORTRESULTS_WINE_PREFIX}
+            ${SPORTRESULTS_WINESERVER} -w
+    COMMENT "Wine prefix for the tests"
+    VERBATIM)
+  add_custom_target(wine_prefix ALL DEPENDS ${SPORTRESULTS_WINE_PREFIX}/system.reg)
+
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${SPORTRESULTS_GOOGLETEST_SOURCES} ${PROJECT_BINARY_DIR}/googletest
+                   EXCLUDE_FROM_ALL SYSTEM)
+  include(GoogleTest)
+endif()
+
+function(sportresults_windows_tests)
+  if(NOT SPORTRESULTS_WINDOWS_TESTS)
+    return()
+  endif()
+  # One wine server for the whole test run: a cold start of wine costs seconds, a start on a
+  # running server a tenth of one.
+  # The server leaves for the background, and so do the services that wine starts with the first
+  # program on it: their output must not hold a test's pipes open. A server already running (a
+  # run before this one) serves as well.
+  add_test(NAME wine.server.start
+           COMMAND sh -c "exec </dev/null >/dev/null 2>&1; WINEPREFIX='${SPORTRESULTS_WINE_PREFIX}' '${SPORTRESULTS_WINESERVER}' -p; '${PROJECT_BINARY_DIR}/run_under_wine.sh' cmd /c exit; exit 0")
+  add_test(NAME wine.server.stop
+           COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SPORTRESULTS_WINE_PREFIX}
+                   ${SPORTRESULTS_WINESERVER} -k)
+  set_tests_properties(wine.server.start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine.server.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+  # The runtime's plain logic, compiled for Windows, and the Windows host itself.
+  set(common ${PROJECT_SOURCE_DIR}/common)
+  add_executable(windows_unit_tests
+    ${PROJECT_SOURCE_DIR}/testsupport/test_source_units.cc
+    ${common}/fixed_format_test.cc
+    ${common}/host_error_test.cc
+    ${common}/key_decoder_test.cc
+    ${common}/line_editor_test.cc
+    ${common}/number_syntax_test.cc
+    ${common}/screen_model_test.cc
+    ${common}/screen_renderers_test.cc
+    ${common}/utf8_test.cc
+    ${common}/console_keys_windows_test.cc
+    ${common}/host_windows_test.cc)
+  target_link_libraries(windows_unit_tests PRIVATE real_host common GTest::gtest_main)
+  target_compile_definitions(windows_unit_tests PRIVATE
+    SPORTRESULTS_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
+  gtest_discover_tests(windows_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES FIXTURES_REQUIRED wine)
+
+  # The programs as shipped: nothing of the tests in them.
+  add_test(NAME windows.no_test_code
+           COMMAND sh ${PROJECT_SOURCE_DIR}/testing/no_test_code.sh
+                   $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins>)
+
+  # A stack overflow still ends the run with the report of 202, and nothing else on standard
+  # output (no crash dialog, no trace).
+  add_executable(windows_stack_overflow ${PROJECT_SOURCE_DIR}/testing/stack_overflow_windows.cc)
+  target_link_libraries(windows_stack_overflow PRIVATE real_host common)
+  add_test(NAME windows.stack_overflow
+           COMMAND sh -c "out=$(\"$0\" \"$1\" </dev/null); status=$?; printf '%s' \"$out\" | od -c; test $status = 202 && test \"$out\" = \"$(printf 'Runtime error 202 at FFFF:FFFF.\\r')\""
+                   ${PROJECT_BINARY_DIR}/run_under_wine.sh $<TARGET_FILE:windows_stack_overflow>)
+  set_tests_properties(windows.stack_overflow PROPERTIES FIXTURES_REQUIRED wine)
+
+  # The programs end to end on a pseudo-terminal under wine, beside the Linux programs.
+  add_test(NAME windows.end_to_end
+           COMMAND ${SPORTRESULTS_NATIVE_DIR}/testing/windows_e2e_tests)
+  set_tests_properties(windows.end_to_end PROPERTIES FIXTURES_REQUIRED wine
+                       ENVIRONMENT "WINEPREFIX=${SPORTRESULTS_WINE_PREFIX}")
+endfunction()

@@ -1,0 +1,59 @@
+# The zip of the Windows programs (target windows_package): the two .exe files, the sample data,
+# and the four manual pages as HTML to read on Windows, English and Hungarian. Every file of it
+# carries the same fixed time and the entries are sorted, so the same sources give the same zip.
+
+find_program(SPORTRESULTS_MANDOC mandoc)
+find_program(SPORTRESULTS_ZIP zip)
+if(NOT SPORTRESULTS_MANDOC OR NOT SPORTRESULTS_ZIP)
+  message(STATUS "The Windows zip needs mandoc and zip; target windows_package left out")
+  return()
+endif()
+
+set(package_name ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64)
+set(package_dir ${PROJECT_BINARY_DIR}/package/${package_name})
+set(package_zip ${PROJECT_BINARY_DIR}/${package_name}.zip)
+# 2000-01-01 00:00 UTC: a time a zip can hold, the same on every build.
+set(package_time 200001010000)
+
+set(pages)
+foreach(page IN ITEMS triathlon ninepins)
+  list(APPEND pages ${package_dir}/${page}.html ${package_dir}/${page}.hu.html)
+  add_custom_command(
+    OUTPUT ${package_dir}/${page}.html ${package_dir}/${page}.hu.html
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
+    COMMAND ${SPORTRESULTS_MANDOC} -T html ${PROJECT_SOURCE_DIR}/man/${page}.1
+            > ${package_dir}/${page}.html
+    COMMAND ${SPORTRESULTS_MANDOC} -T html ${PROJECT_SOURCE_DIR}/man/hu/${page}.1
+            > ${package_dir}/${page}.hu.html
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 ${PROJECT_SOURCE_DIR}/man/hu/${page}.1
+    VERBATIM)
+endforeach()
+
+set(sample_files triathlon/triatlon.be ninepins/eredm1.txt ninepins/eredm2.txt
+                 ninepins/eredm3.txt ninepins/eredm4.txt)
+set(entries triathlon.exe ninepins.exe triathlon.html triathlon.hu.html ninepins.html
+            ninepins.hu.html)
+set(copy_samples)
+set(sample_sources)
+foreach(sample IN LISTS sample_files)
+  list(APPEND entries examples/${sample})
+  list(APPEND sample_sources ${PROJECT_SOURCE_DIR}/examples/${sample})
+  list(APPEND copy_samples COMMAND ${CMAKE_COMMAND} -E copy
+       ${PROJECT_SOURCE_DIR}/examples/${sample} ${package_dir}/examples/${sample})
+endforeach()
+list(SORT entries)
+
+add_custom_command(
+  OUTPUT ${package_zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir}/examples ${package_zip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}/examples/triathlon
+          ${package_dir}/examples/ninepins
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins> ${package_dir}
+  ${copy_samples}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -t ${package_time} ${entries} examples examples/triathlon examples/ninepins
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${SPORTRESULTS_ZIP} -X -q ${package_zip} ${entries}
+  WORKING_DIRECTORY ${package_dir}
+  DEPENDS triathlon ninepins ${pages} ${sample_sources}
+  COMMENT "Windows zip ${package_name}.zip"
+  VERBATIM)
+add_custom_target(windows_package DEPENDS ${package_zip})

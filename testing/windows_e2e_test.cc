@@ -1,0 +1,271 @@
+// The Windows programs end to end: each runs under wine on a pseudo-terminal (wine's console on a
+// terminal) beside the Linux program of the same sources, on the same inputs, and both must leave
+// the same screen, result files, standard output, exit code and terminal modes.
+//
+// Where wine's console differs from a real Windows console: wine takes Ctrl-C from the terminal
+// as the terminal's interrupt signal and hands it to the program as the console's Ctrl-C event,
+// after dropping the keys typed before it; a real console with its input processing off gives
+// Ctrl-C as a key in its place among the others (console_keys_windows.cc takes both). Wine also
+// gives the Esc key no character. Neither the closing of a console window nor Ctrl-Break can be
+// sent through a terminal, so they are not tested here.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/program_runs.h"
+
+namespace {
+
+constexpr const char* WineRunner = WINDOWS_BUILD "/run_under_wine.sh";
+
+std::string windowsProgram(const ProgramUnderTest& program) {
+  return std::string(WINDOWS_BUILD) + "/" + program.name + "/" + program.name + ".exe";
+}
+
+// Wine gives a program the console on its terminal only when standard output is that terminal
+// too (with standard output elsewhere, the console wine makes shows nowhere, where Windows would
+// show its window). So on a terminal both programs run with standard output on the terminal,
+// and a run-time report shows on the screen at the cursor, as it does on Windows and on DOS.
+SessionOptions withOutputOnTheTerminal(SessionOptions options, const std::string& program,
+                                       const std::vector<std::string>& arguments) {
+  options.program = program;
+  options.arguments = arguments;
+  if (!options.withTerminal) return options;
+  options.arguments = {"-c", "exec >/dev/tty && exec \"$0\" \"$@\"", program};
+  options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+  options.program = "/bin/sh";
+  return options;
+}
+
+SessionOptions onLinux(const ProgramUnderTest& program, const SessionOptions& options) {
+  return withOutputOnTheTerminal(options, program.path, {});
+}
+
+// The same run of the Windows program: wine starts it, the program's .exe its argument.
+SessionOptions underWine(const ProgramUnderTest& program, const SessionOptions& options) {
+  return withOutputOnTheTerminal(options, WineRunner, {windowsProgram(program)});
+}
+
+// The program's inputs in a folder: the sample data, changed by the case.
+using Inputs = void (*)(const ProgramUnderTest& program, const ScratchDirectory& directory);
+
+void sampleData(const ProgramUnderTest& program, const ScratchDirectory& directory) {
+  copySampleInputs(program, directory);
+}
+
+void firstInputMissing(const ProgramUnderTest& program, const ScratchDirectory& directory) {
+  copySampleInputs(program, directory);
+  ::unlink(directory.file(program.inputs.front()).c_str());
+}
+
+void firstInputAFolder(const ProgramUnderTest& program, const ScratchDirectory& directory) {
+  copySampleInputs(program, directory);
+  const std::string path = directory.file(program.inputs.front());
+  ::unlink(path.c_str());
+  ::mkdir(path.c_str(), 0755);
+}
+
+void resultsReadOnly(const ProgramUnderTest& program, const ScratchDirectory& directory) {
+  copySampleInputs(program, directory);
+  for (const std::string& name : program.results) {
+    directory.write(name, "kept\r\n");
+    ::chmod(directory.file(name).c_str(), 0444);
+  }
+}
+
+// Each input as Notepad saves it: UTF-8 with a byte order mark, its first name in Hungarian.
+void utf8WithByteOrderMark(const ProgramUnderTest& program, const ScratchDirectory& directory) {
+  for (const std::string& name : program.inputs) {
+    const std::string sample = sampleInput(program, name);
+    directory.write(name,
+                    "\xEF\xBB\xBF"
+                    "Gy\xC5\x91z\xC5\x91 \xC3\x89va" +
+                        sample.substr(sample.find("\r\n")));
+  }
+}
+
+// Each input's first name in code page 852 letters that UTF-8 does not take.
+void codePage852Names(const ProgramUnderTest& program, const ScratchDirectory& directory) {
+  for (const std::string& name : program.inputs) {
+    const std::string sample = sampleInput(program, name);
+    directory.write(name, "\x8E\x99\x9A \xA0\x8B\xFB" + sample.substr(sample.find("\r\n")));
+  }
+}
+
+struct RunCase {
+  const char* name;
+  Inputs inputs;
+  int columns;
+  int rows;
+  bool withTerminal;
+  int exitCode;  // of both programs
+};
+
+const RunCase runCases[] = {
+    {"Samples80x25", sampleData, 80, 25, true, 0},
+    {"Samples40x10", sampleData, 40, 10, true, 0},
+    {"MissingInput", firstInputMissing, 80, 25, true, 2},
+    {"FolderAsInput", firstInputAFolder, 80, 25, true, 5},
+    {"ReadOnlyResults", resultsReadOnly, 80, 25, true, -1},  // 5 where there are results
+    {"Utf8WithByteOrderMark", utf8WithByteOrderMark, 80, 25, true, 0},
+    {"CodePage852Names", codePage852Names, 80, 25, true, 0},
+    {"NoConsole", sampleData, 80, 25, false, 0},
+    {"NoConsoleMissingInput", firstInputMissing, 80, 25, false, 2},
+};
+
+// A run on the terminal that comes to its closing line (or, when `closingLine` is false, ends by
+// itself): the cursor is read once the screen has settled there, then Enter ends the run. Wine
+// starts slowly and its console may move the cursor a moment after the text, so the run is not
+// taken for one waiting at its closing line before the sample's last text shows.
+RunOutcome runOnTerminal(const ProgramUnderTest& program, const ScratchDirectory& directory,
+                         SessionOptions options, bool closingLine) {
+  options.workingDirectory = directory.path();
+  RunOutcome outcome;
+  {
+    TerminalSession session(options);
+    if (closingLine) {
+      outcome.waitedForEnter = session.waitForText(program.lastText) && session.waitForRawMode();
+      session.settle(150);
+      outcome.cursorRow = session.cursorRow();
+      outcome.cursorColumn = session.cursorColumn();
+      session.type("\r");
+    }
+    outcome.ended = session.waitForExit();
+    recordEnd(session, outcome);
+  }
+  outcome.files = fileStates(program, directory);
+  return outcome;
+}
+
+RunOutcome runAlike(const ProgramUnderTest& program, const ScratchDirectory& directory,
+                    const SessionOptions& options, bool closingLine) {
+  if (!options.withTerminal) return runToEnd(program, directory, options);
+  return runOnTerminal(program, directory, options, closingLine);
+}
+
+class SameAsOnLinux : public testing::TestWithParam<AtProgram<RunCase>> {};
+
+TEST_P(SameAsOnLinux, ScreenFilesOutputAndExitCode) {
+  const ProgramUnderTest& program = GetParam().program();
+  const RunCase& c = GetParam().c;
+  SessionOptions options;
+  options.columns = c.columns;
+  options.rows = c.rows;
+  options.withTerminal = c.withTerminal;
+  options.standardInput = "\n";
+  ScratchDirectory linuxFolder;
+  ScratchDirectory windowsFolder;
+  c.inputs(program, linuxFolder);
+  c.inputs(program, windowsFolder);
+
+  const int exitCode = c.exitCode >= 0 ? c.exitCode : program.results.empty() ? 0 : 5;
+  const bool closingLine = exitCode == 0;
+  const RunOutcome linux = runAlike(program, linuxFolder, onLinux(program, options), closingLine);
+  const RunOutcome windows =
+      runAlike(program, windowsFolder, underWine(program, options), closingLine);
+
+  EXPECT_EQ(linux.exitCode, exitCode) << linux.screen;
+  EXPECT_TRUE(windows.ended) << windows.screen;
+  EXPECT_EQ(windows.exitCode, linux.exitCode) << windows.screen << "\n" << windows.standardOutput;
+  EXPECT_EQ(windows.screen, linux.screen);
+  EXPECT_EQ(windows.waitedForEnter, linux.waitedForEnter);
+  EXPECT_EQ(windows.cursorRow, linux.cursorRow);
+  EXPECT_EQ(windows.cursorColumn, linux.cursorColumn);
+  EXPECT_EQ(windows.standardOutput, linux.standardOutput);
+  EXPECT_EQ(windows.files, linux.files);
+  EXPECT_TRUE(windows.modesRestored) << "the terminal's modes as before the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SameAsOnLinux, testing::ValuesIn(forBothPrograms(runCases)),
+                         ProgramAndCaseName());
+
+// The program at its closing line, given keys in groups (each group one write to the terminal,
+// the program given time to take it): the screen as the keys leave it, then how the run ends.
+struct KeyedRun {
+  std::string screen;
+  int cursorRow = -1;
+  int cursorColumn = -1;
+  bool ended = false;
+  int exitCode = -1;
+  std::string screenAtEnd;
+  bool modesRestored = false;
+  std::string typeAheadLeft;
+};
+
+KeyedRun runWithKeys(const ProgramUnderTest& program, SessionOptions options,
+                     const std::vector<std::string>& keyGroups, const std::string& ending) {
+  ScratchDirectory directory;
+  copySampleInputs(program, directory);
+  options.workingDirectory = directory.path();
+  KeyedRun run;
+  TerminalSession session(options);
+  if (!session.waitForText(program.lastText) || !session.waitForRawMode()) return run;
+  session.settle(100);
+  for (const std::string& keys : keyGroups) {
+    session.type(keys);
+    session.settle(400);
+  }
+  run.screen = session.screenText();
+  run.cursorRow = session.cursorRow();
+  run.cursorColumn = session.cursorColumn();
+  session.type(ending);
+  run.ended = session.waitForExit();
+  run.exitCode = session.exitCode();
+  run.screenAtEnd = session.screenText();
+  run.modesRestored = session.modesRestored();
+  run.typeAheadLeft = session.typeAheadLeft();
+  return run;
+}
+
+struct KeysCase {
+  const char* name;
+  std::vector<std::string> keyGroups;
+  std::string ending;  // the keys that end the run
+  int exitCode;
+};
+
+const KeysCase keysCases[] = {
+    {"EnterAlone", {}, "\r", 0},
+    {"Letters", {"abc"}, "\r", 0},
+    {"HungarianLetters", {"\xC3\xA1rv\xC3\xADzt\xC5\xB1r\xC5\x91"}, "\r", 0},
+    {"Backspace", {"abcd", "\x7f", "\x7f"}, "\r", 0},
+    {"EscClearsTheLine", {"abcd", "\x1b", "xy"}, "\r", 0},
+    {"ArrowsAndFunctionKeysAreIgnored", {"a", "\x1b[A", "\x1bOP", "\x1b[15~", "b"}, "\r", 0},
+    {"CtrlAAndCtrlF", {"abc", "\x01", "\x06"}, "\r", 0},
+    {"AFullLine", {std::string(130, 'x')}, "\r", 0},
+    // The interrupt key and keys after it in one write: the break comes first, nothing after
+    // it is taken, and nothing is left for the shell.
+    {"InterruptThenEnter", {"ab"}, "\x03\r", 255},
+    {"InterruptThenTextAndEnter", {}, "\x03typed\r", 255},
+    {"InterruptThenALongLine", {}, "\x03" + std::string(200, 'x') + "\r", 255},
+};
+
+class ClosingLineAsOnLinux : public testing::TestWithParam<AtProgram<KeysCase>> {};
+
+TEST_P(ClosingLineAsOnLinux, KeysShowAndEndTheRunAlike) {
+  const ProgramUnderTest& program = GetParam().program();
+  const KeysCase& c = GetParam().c;
+  const SessionOptions options;
+  const KeyedRun linux = runWithKeys(program, onLinux(program, options), c.keyGroups, c.ending);
+  const KeyedRun windows = runWithKeys(program, underWine(program, options), c.keyGroups, c.ending);
+
+  ASSERT_TRUE(linux.ended);
+  EXPECT_EQ(linux.exitCode, c.exitCode);
+  ASSERT_TRUE(windows.ended) << windows.screen;
+  EXPECT_EQ(windows.screen, linux.screen);
+  EXPECT_EQ(windows.cursorRow, linux.cursorRow);
+  EXPECT_EQ(windows.cursorColumn, linux.cursorColumn);
+  EXPECT_EQ(windows.exitCode, linux.exitCode);
+  EXPECT_EQ(windows.screenAtEnd, linux.screenAtEnd);
+  EXPECT_TRUE(windows.modesRestored);
+  EXPECT_EQ(windows.typeAheadLeft, "") << "type-ahead left for the shell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ClosingLineAsOnLinux,
+                         testing::ValuesIn(forBothPrograms(keysCases)), ProgramAndCaseName());
+
+}  // namespace
