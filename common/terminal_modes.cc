@@ -38,7 +38,6 @@ volatile sig_atomic_t lineOpen = 0;
 
 // What the run does with each signal.
 enum class Role : std::uint8_t {
-  None,      // the default serves (it does not end the run, or it cannot be caught)
   Break,     // SIGINT: the break flag
   Ending,    // SIGTERM, SIGHUP, SIGQUIT: exit code 255
   Ignored,   // SIGPIPE, SIGXFSZ: the write fails instead, and the run reports it
@@ -47,45 +46,25 @@ enum class Role : std::uint8_t {
   Continue,  // SIGCONT
 };
 
-Role roleOf(int signal) {
-  switch (signal) {
-    case SIGINT:
-      return Role::Break;
-    case SIGTERM:
-    case SIGHUP:
-    case SIGQUIT:
-      return Role::Ending;
-    case SIGPIPE:
-    case SIGXFSZ:
-      return Role::Ignored;
-    case SIGSEGV:
-    case SIGBUS:
-    case SIGFPE:
-    case SIGILL:
-    case SIGABRT:
-    case SIGTRAP:
-    case SIGSYS:
-    case SIGUSR1:
-    case SIGUSR2:
-    case SIGALRM:
-    case SIGXCPU:
-    case SIGPROF:
-    case SIGVTALRM:
-    case SIGIO:
-    case SIGPWR:
-    case SIGSTKFLT:
-      return Role::Fatal;
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-      return Role::Suspend;
-    case SIGCONT:
-      return Role::Continue;
-    default:
-      // The real-time signals end a process too; those below SIGRTMIN belong to the C library.
-      return signal >= SIGRTMIN && signal <= SIGRTMAX ? Role::Fatal : Role::None;
-  }
-}
+// The signals the run takes, with their roles; any other keeps its default (it does not end
+// the run, or it cannot be caught). The real-time signals, from SIGRTMIN to SIGRTMAX, end a
+// process too and are Fatal as well (see enterProgramModes); those below SIGRTMIN belong to the
+// C library.
+struct SignalRole {
+  int signal;
+  Role role;
+};
+constexpr std::array<SignalRole, 26> signalRoles = {{
+    {SIGINT, Role::Break},      {SIGTERM, Role::Ending},   {SIGHUP, Role::Ending},
+    {SIGQUIT, Role::Ending},    {SIGPIPE, Role::Ignored},  {SIGXFSZ, Role::Ignored},
+    {SIGSEGV, Role::Fatal},     {SIGBUS, Role::Fatal},     {SIGFPE, Role::Fatal},
+    {SIGILL, Role::Fatal},      {SIGABRT, Role::Fatal},    {SIGTRAP, Role::Fatal},
+    {SIGSYS, Role::Fatal},      {SIGUSR1, Role::Fatal},    {SIGUSR2, Role::Fatal},
+    {SIGALRM, Role::Fatal},     {SIGXCPU, Role::Fatal},    {SIGPROF, Role::Fatal},
+    {SIGVTALRM, Role::Fatal},   {SIGIO, Role::Fatal},      {SIGPWR, Role::Fatal},
+    {SIGSTKFLT, Role::Fatal},   {SIGTSTP, Role::Suspend},  {SIGTTIN, Role::Suspend},
+    {SIGTTOU, Role::Suspend},   {SIGCONT, Role::Continue},
+}};
 
 // What each signal's disposition was at start, by its number.
 std::array<struct sigaction, NSIG> previousActions{};
@@ -232,18 +211,15 @@ bool ignoredAtStart(int signal) {
 // matter while the run holds the terminal's modes, which they give back before the signal acts
 // (a suspended or continued run only gives back or takes again its modes); they are installed
 // with the modes.
-bool takenAtStart(int signal) {
-  const Role role = roleOf(signal);
-  return role == Role::Break || role == Role::Ending || role == Role::Ignored || signal == SIGSEGV;
+bool takenAtStart(const SignalRole& taken) {
+  return taken.role == Role::Break || taken.role == Role::Ending ||
+         taken.role == Role::Ignored || taken.signal == SIGSEGV;
 }
 
-void installHandler(int signal) {
-  const Role role = roleOf(signal);
+struct sigaction actionOf(Role role) {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   switch (role) {
-    case Role::None:
-      return;
     case Role::Break:
     case Role::Ending:
       // No SA_RESTART: a wait for a key returns, and the break is acted on at once.
@@ -265,6 +241,10 @@ void installHandler(int signal) {
       action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
       break;
   }
+  return action;
+}
+
+void installHandler(int signal, const struct sigaction& action) {
   // Set and read back in one call.
   const bool installed = sigaction(signal, &action, &previousActions[signal]) == 0;
   // A signal that the caller chose to ignore (nohup, a background job, a shell without job
@@ -297,8 +277,10 @@ bool enterProgramModes(int fd) {
   while (ioctl(fd, TCGETS, &savedModes) != 0)
     if (errno != EINTR && errno != EAGAIN) return false;
   // Handlers first: a signal that comes once the modes are changed finds them.
-  for (int signal = 1; signal < NSIG; ++signal)
-    if (!takenAtStart(signal)) installHandler(signal);
+  for (const SignalRole& taken : signalRoles)
+    if (!takenAtStart(taken)) installHandler(taken.signal, actionOf(taken.role));
+  const struct sigaction fatal = actionOf(Role::Fatal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installHandler(signal, fatal);
   termios& modes = runModes;
   modes = savedModes;
   // Type-ahead is not echoed until the line is read; keys come one at a time.
@@ -347,15 +329,15 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
   stack.ss_sp = crashStack.data();
   stack.ss_size = crashStack.size();
   sigaltstack(&stack, nullptr);
-  for (int signal = 1; signal < NSIG; ++signal)
-    if (takenAtStart(signal)) installHandler(signal);
+  for (const SignalRole& taken : signalRoles)
+    if (takenAtStart(taken)) installHandler(taken.signal, actionOf(taken.role));
 }
 
 void holdEndingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal = 1; signal < NSIG; ++signal)
-    if (roleOf(signal) == Role::Break || roleOf(signal) == Role::Ending) sigaddset(&set, signal);
+  for (const SignalRole& taken : signalRoles)
+    if (taken.role == Role::Break || taken.role == Role::Ending) sigaddset(&set, taken.signal);
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
