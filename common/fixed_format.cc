@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -11,16 +12,21 @@ constexpr int MaxDecimals = 11;
 
 using Digits = std::array<char, SignificantDigits>;
 
+// Appends through a position held apart from the text: a byte store could change the text's
+// length, so a count kept in the text would be read again for every byte.
 class Writer {
  public:
-  explicit Writer(FixedText& out) : out_(out) {}
-  void put(char c) { out_.bytes[out_.length++] = c; }
+  explicit Writer(FixedText& out) : out_(out), next_(out.bytes.data()) {}
+  void put(char c) { *next_++ = static_cast<unsigned char>(c); }
   void put(std::string_view text) {
     for (char c : text) put(c);
   }
+  // Gives the text its length; nothing is put after.
+  void close() { out_.length = static_cast<std::size_t>(next_ - out_.bytes.data()); }
 
  private:
   FixedText& out_;
+  unsigned char* next_;
 };
 
 // Fills `digits` with the first 12 significant digits of `magnitude` (> 0), cut without
@@ -32,17 +38,19 @@ int significantDigits(Real magnitude, Digits& digits) {
   const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), magnitude,
                                           std::chars_format::scientific);
   (void)error;  // 40 bytes hold any double in this form
+  // The text is d[.ddd]e+xx or e-xx, with two or three exponent digits: the 'e' is found from
+  // the end, so the mantissa's digits are copied without a test of each. (A test of each byte
+  // for '.' and 'e' cost 0.3k of triathlon's run on the sample data.)
+  const char* e = end - 1;
+  while (*e != 'e') --e;
   digits.fill('0');
-  const char* c = text.data();
-  int taken = 0;
-  for (; c != end && *c != 'e'; ++c)
-    if (*c != '.' && taken < SignificantDigits) digits[taken++] = *c;
+  digits[0] = text[0];
+  const char* after = text.data() + 2;  // the point's next byte, when there is a point
+  const std::ptrdiff_t more = std::min<std::ptrdiff_t>(e - after, SignificantDigits - 1);
+  for (std::ptrdiff_t index = 0; index < more; ++index) digits[1 + index] = after[index];
   int exponent = 0;
-  if (c != end) ++c;  // 'e'
-  const bool negative = c != end && *c == '-';
-  if (c != end && (*c == '-' || *c == '+')) ++c;
-  for (; c != end; ++c) exponent = exponent * 10 + (*c - '0');
-  return negative ? -exponent : exponent;
+  for (const char* c = e + 2; c != end; ++c) exponent = exponent * 10 + (*c - '0');
+  return e[1] == '-' ? -exponent : exponent;
 }
 
 // Keeps the digits up to n = exponent + 1 + decimals (at most 11 of them) and rounds at
@@ -80,10 +88,12 @@ FixedText formatFixed(Real value, std::int16_t decimals) {
   Writer writer(out);
   if (std::isnan(value)) {
     writer.put("NaN");
+    writer.close();
     return out;
   }
   if (std::isinf(value)) {
     writer.put(value < 0 ? "-Inf" : "Inf");
+    writer.close();
     return out;
   }
 
@@ -103,5 +113,6 @@ FixedText formatFixed(Real value, std::int16_t decimals) {
     writer.put('.');
     for (int place = 0; place < places; ++place) writer.put(digitAt(digits, exponent + 1 + place));
   }
+  writer.close();
   return out;
 }

@@ -14,10 +14,12 @@ struct FixedText {
   // A sign, the 309 integer digits of the largest real, a point and 11 decimals.
   static constexpr std::size_t Capacity = 1 + 309 + 1 + 11;
 
-  std::array<char, Capacity> bytes{};
+  // Only the first `length` bytes are filled: clearing all 322 would cost more than making the
+  // text. They are unsigned char, which a copy may take unfilled.
+  std::array<unsigned char, Capacity> bytes;
   std::size_t length = 0;
 
-  std::string_view view() const { return {bytes.data(), length}; }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), length}; }
 };
 
 // Decimals above 11 count as 11, below 0 as 0. A value that is not finite gives "NaN", "Inf"

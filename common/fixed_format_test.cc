@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +108,97 @@ TEST(FixedFormatTest, EverySpeedIsTheExactQuotientRounded) {
       if (formatFixed(speed, 2).view() != expected && ++wrong <= 10)
         ADD_FAILURE() << factor << " / " << seconds << " gave " << formatFixed(speed, 2).view()
                       << ", not " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The same text made the plain way, as the formatter did before it took the mantissa's digits
+// by the exponent's place: the shortest scientific text read byte by byte, each byte tested for
+// the point and the 'e'; the digits rounded and shown as there.
+std::string formattedByteByByte(Real value, int decimals) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+  const int places = std::clamp(decimals, 0, 11);
+  std::array<char, 12> digits{};
+  digits.fill('0');
+  int exponent = 0;
+  if (value != 0) {
+    std::array<char, 40> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(),
+                                            std::fabs(value), std::chars_format::scientific);
+    EXPECT_EQ(error, std::errc());
+    const char* c = text.data();
+    int taken = 0;
+    for (; c != end && *c != 'e'; ++c)
+      if (*c != '.' && taken < 12) digits[taken++] = *c;
+    if (c != end) ++c;
+    const bool negative = c != end && *c == '-';
+    if (c != end && (*c == '-' || *c == '+')) ++c;
+    for (; c != end; ++c) exponent = exponent * 10 + (*c - '0');
+    if (negative) exponent = -exponent;
+  }
+  int kept = exponent + 1 + places;
+  if (kept < 0) {
+    digits.fill('0');
+  } else {
+    kept = std::min(kept, 11);
+    const bool roundUp = digits[kept] >= '5';
+    std::fill(digits.begin() + kept, digits.end(), '0');
+    if (roundUp) {
+      int position = kept - 1;
+      while (position >= 0 && digits[position] == '9') digits[position--] = '0';
+      if (position >= 0) {
+        ++digits[position];
+      } else {
+        digits.fill('0');
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+  }
+  const auto digitAt = [&digits](int index) { return index >= 0 && index < 12 ? digits[index] : '0'; };
+  std::string out = value < 0 ? "-" : "";
+  if (exponent < 0)
+    out += '0';
+  else
+    for (int index = 0; index <= exponent; ++index) out += digitAt(index);
+  if (places > 0) {
+    out += '.';
+    for (int place = 0; place < places; ++place) out += digitAt(exponent + 1 + place);
+  }
+  return out;
+}
+
+// The formatter against the plain reading of the shortest text: every value of the table at
+// every number of decimals, values with 1 to 17 significant digits and mantissas with no point,
+// quotients like the programs' speeds, and random bit patterns of every exponent.
+TEST(FixedFormatTest, GivesTheTextOfThePlainReadingOfTheShortestText) {
+  std::vector<Real> values;
+  for (const FixedCase& each : fixedTexts) values.push_back(each.value);
+  for (int power = -320; power <= 308; ++power)
+    for (Real mantissa : {1.0, 5.0, 9.0, 1.5, 9.99999999999, 1.23456789012345678, 9.5})
+      values.push_back(mantissa * std::pow(10.0, power));
+  for (std::int64_t seconds = 1; seconds <= 3000; ++seconds)
+    for (std::int64_t factor : {5400, 144000, 36000})
+      values.push_back(static_cast<Real>(factor) / static_cast<Real>(seconds));
+  std::mt19937_64 random(17);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
+  for (int count = 0; count < 50000; ++count) {
+    const std::uint64_t bits = random();
+    Real value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+    values.push_back(static_cast<Real>(static_cast<std::int64_t>(bits % 100000000000)) /
+                     std::pow(10.0, static_cast<int>(bits >> 59)));
+  }
+  int wrong = 0;
+  for (Real value : values) {
+    for (int decimals : {-1, 0, 1, 2, 5, 11, 12}) {
+      const std::string expected = formattedByteByByte(value, decimals);
+      const auto decimalsArgument = static_cast<std::int16_t>(decimals);
+      if (formatFixed(value, decimalsArgument).view() != expected && ++wrong <= 10)
+        ADD_FAILURE() << value << " at " << decimals << " gave "
+                      << formatFixed(value, decimalsArgument).view() << ", not " << expected;
     }
   }
   EXPECT_EQ(wrong, 0);

@@ -94,14 +94,25 @@ void startProgram(std::span<const std::string_view> units) {
   startTextFiles();
 }
 
-void stopOnFailure(SourcePlace where) {
-  // Most statements write nothing: they cost this test and the failure's.
+namespace {
+
+// The end of a statement that wrote something or failed.
+[[gnu::noinline]] void endWrittenOrFailedStatement(SourcePlace where) {
   if (textWrittenThisStatement) {
     textWrittenThisStatement = false;
     handOverDeviceOutput();
     console::finishStatement();
   }
   if (pendingFailure != 0) stopWithError(pendingFailure, where);
+}
+
+}  // namespace
+
+void stopOnFailure(SourcePlace where) {
+  // Most statements write nothing and fail not: they cost the two tests. With the work in a
+  // function of its own, these need no registers saved (0.15k of triathlon's run on the sample
+  // data).
+  if (textWrittenThisStatement || pendingFailure != 0) endWrittenOrFailedStatement(where);
 }
 
 void stopWithError(std::uint16_t number, SourcePlace where) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -244,13 +245,25 @@ struct sigaction actionOf(Role role) {
   return action;
 }
 
+// Each role's action, by the role's value: built once for a loop over the signals, not once for
+// each signal (152 bytes cleared and filled each time: 0.5k of a run on a terminal).
+using RoleActions = std::array<struct sigaction, 6>;
+RoleActions roleActions() {
+  return {actionOf(Role::Break),   actionOf(Role::Ending),  actionOf(Role::Ignored),
+          actionOf(Role::Fatal),   actionOf(Role::Suspend), actionOf(Role::Continue)};
+}
+
+const struct sigaction& actionFor(const RoleActions& actions, Role role) {
+  return actions[static_cast<std::size_t>(role)];
+}
+
 void installHandler(int signal, const struct sigaction& action) {
   // Set and read back in one call.
   const bool installed = sigaction(signal, &action, &previousActions[signal]) == 0;
   // A signal that the caller chose to ignore (nohup, a background job, a shell without job
   // control) stays ignored: put back at once (for the few instructions between, it would act as
   // its handler does).
-  if (installed && staysIgnored(signal) && ignoredAtStart(signal))
+  if (installed && ignoredAtStart(signal) && staysIgnored(signal))
     sigaction(signal, &previousActions[signal], nullptr);
 }
 
@@ -277,9 +290,10 @@ bool enterProgramModes(int fd) {
   while (ioctl(fd, TCGETS, &savedModes) != 0)
     if (errno != EINTR && errno != EAGAIN) return false;
   // Handlers first: a signal that comes once the modes are changed finds them.
+  const RoleActions actions = roleActions();
   for (const SignalRole& taken : signalRoles)
-    if (!takenAtStart(taken)) installHandler(taken.signal, actionOf(taken.role));
-  const struct sigaction fatal = actionOf(Role::Fatal);
+    if (!takenAtStart(taken)) installHandler(taken.signal, actionFor(actions, taken.role));
+  const struct sigaction& fatal = actionFor(actions, Role::Fatal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installHandler(signal, fatal);
   termios& modes = runModes;
   modes = savedModes;
@@ -329,8 +343,9 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
   stack.ss_sp = crashStack.data();
   stack.ss_size = crashStack.size();
   sigaltstack(&stack, nullptr);
+  const RoleActions actions = roleActions();
   for (const SignalRole& taken : signalRoles)
-    if (takenAtStart(taken)) installHandler(taken.signal, actionOf(taken.role));
+    if (takenAtStart(taken)) installHandler(taken.signal, actionFor(actions, taken.role));
 }
 
 void holdEndingSignals() {

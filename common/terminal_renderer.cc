@@ -15,8 +15,10 @@ void TerminalRenderer::start(ScreenModel& model, const DisplayCharset& charset, 
 namespace {
 
 // Goes to a column of the cursor's row (CHA): unlike a backspace it means the same on every
-// terminal, also where a wrap is pending in the last column.
-void appendColumn(ScreenFrame::Writer& out, int column) {
+// terminal, also where a wrap is pending in the last column. Inline: a writer passed on by
+// address must stay in memory, and a run of glyphs would then store and read its position again
+// for every byte (0.9k of triathlon's run on a pseudo-terminal with the sample data).
+[[gnu::always_inline]] inline void appendColumn(ScreenFrame::Writer& out, int column) {
   unsigned char sequence[16] = {'\x1b', '['};
   std::size_t length = 2;
   unsigned char digits[8];
