@@ -109,7 +109,7 @@ namespace {
 }  // namespace
 
 void stopOnFailure(SourcePlace where) {
-  // Most statements write nothing and fail not: they cost the two tests. With the work in a
+  // Most statements neither write nor fail: they cost the two tests. With the work in a
   // function of its own, these need no registers saved (0.15k of triathlon's run on the sample
   // data).
   if (textWrittenThisStatement || pendingFailure != 0) endWrittenOrFailedStatement(where);

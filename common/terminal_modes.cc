@@ -248,6 +248,10 @@ struct sigaction actionOf(Role role) {
 // Each role's action, by the role's value: built once for a loop over the signals, not once for
 // each signal (152 bytes cleared and filled each time: 0.5k of a run on a terminal).
 using RoleActions = std::array<struct sigaction, 6>;
+// Listed in the order of Role, which actionFor indexes by (a loop over the roles costs more).
+static_assert(static_cast<int>(Role::Break) == 0 && static_cast<int>(Role::Ending) == 1 &&
+              static_cast<int>(Role::Ignored) == 2 && static_cast<int>(Role::Fatal) == 3 &&
+              static_cast<int>(Role::Suspend) == 4 && static_cast<int>(Role::Continue) == 5);
 RoleActions roleActions() {
   return {actionOf(Role::Break),   actionOf(Role::Ending),  actionOf(Role::Ignored),
           actionOf(Role::Fatal),   actionOf(Role::Suspend), actionOf(Role::Continue)};
