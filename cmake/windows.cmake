@@ -2,9 +2,9 @@
 # `windows`), tested under wine. Included by the top-level CMakeLists.txt on WIN32 before the
 # folders, and `sportresults_windows_tests` after them.
 #
-# The programs link the Windows host (common/host_windows.cc and the files beside it) and the
+# The programs link the Windows host (host/windows/) and the
 # C++ runtime statically, so that the two .exe files need no DLL beside them. The tables that
-# tools of common/ generate while building come from a native build of the same tools on the
+# tools of tools/ generate while building come from a native build of the same tools on the
 # build machine, which also builds the end-to-end tests: they run the programs under wine on a
 # pseudo-terminal and compare them with the Linux programs it builds.
 
@@ -43,8 +43,8 @@ ExternalProject_Add(native_build
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${SPORTRESULTS_NATIVE_DIR} ${native_build_arguments}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${SPORTRESULTS_NATIVE_DIR}/common/eight_bit_tables_gen
-                   ${SPORTRESULTS_NATIVE_DIR}/common/character_widths_gen
+  BUILD_BYPRODUCTS ${SPORTRESULTS_NATIVE_DIR}/tools/eight_bit_tables_gen
+                   ${SPORTRESULTS_NATIVE_DIR}/tools/character_widths_gen
   USES_TERMINAL_BUILD ON)
 
 # --- Tests under wine -----------------------------------------------------------------------
@@ -99,20 +99,22 @@ function(sportresults_windows_tests)
   set_tests_properties(wine.server.stop PROPERTIES FIXTURES_CLEANUP wine)
 
   # The runtime's plain logic, compiled for Windows, and the Windows host itself.
-  set(common ${PROJECT_SOURCE_DIR}/common)
+  set(source ${PROJECT_SOURCE_DIR})
   add_executable(windows_unit_tests
-    ${PROJECT_SOURCE_DIR}/testsupport/test_source_units.cc
-    ${common}/fixed_format_test.cc
-    ${common}/host_error_test.cc
-    ${common}/key_decoder_test.cc
-    ${common}/line_editor_test.cc
-    ${common}/number_syntax_test.cc
-    ${common}/screen_model_test.cc
-    ${common}/screen_renderers_test.cc
-    ${common}/utf8_test.cc
-    ${common}/console_keys_windows_test.cc
-    ${common}/host_windows_test.cc)
-  target_link_libraries(windows_unit_tests PRIVATE real_host common GTest::gtest_main)
+    ${source}/testsupport/test_source_units.cc
+    ${source}/text/fixed_format_test.cc
+    ${source}/base/host_error_test.cc
+    ${source}/console/key_decoder_test.cc
+    ${source}/console/line_editor_test.cc
+    ${source}/text/number_syntax_test.cc
+    ${source}/screen/screen_model_test.cc
+    ${source}/screen/screen_renderers_test.cc
+    ${source}/chars/utf8_test.cc
+    ${source}/host/windows/console_keys_test.cc
+    ${source}/host/windows/host_test.cc)
+  target_link_libraries(windows_unit_tests PRIVATE real_host run text console screen chars base
+                                                   GTest::gtest_main)
+  target_include_directories(windows_unit_tests PRIVATE ${source})
   target_compile_definitions(windows_unit_tests PRIVATE
     SPORTRESULTS_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
   gtest_discover_tests(windows_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -126,7 +128,7 @@ function(sportresults_windows_tests)
   # A stack overflow still ends the run with the report of 202, and nothing else on standard
   # output (no crash dialog, no trace).
   add_executable(windows_stack_overflow ${PROJECT_SOURCE_DIR}/testing/stack_overflow_windows.cc)
-  target_link_libraries(windows_stack_overflow PRIVATE real_host common)
+  target_link_libraries(windows_stack_overflow PRIVATE real_host run)
   add_test(NAME windows.stack_overflow
            COMMAND sh -c "out=$(\"$0\" \"$1\" </dev/null); status=$?; printf '%s' \"$out\" | od -c; test $status = 202 && test \"$out\" = \"$(printf 'Runtime error 202 at FFFF:FFFF.\\r')\""
                    ${PROJECT_BINARY_DIR}/run_under_wine.sh $<TARGET_FILE:windows_stack_overflow>)

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <map>
 
-#include "common/cp852.h"
+#include "chars/cp852.h"
 #include "fuzz/check.h"
 #include "testsupport/terminal_screen.h"
 

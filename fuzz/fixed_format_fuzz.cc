@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/fixed_format.h"
+#include "text/fixed_format.h"
 #include "fuzz/check.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/display_charset.h"
-#include "common/key_decoder.h"
-#include "common/line_editor.h"
-#include "common/screen_model.h"
+#include "chars/display_charset.h"
+#include "console/key_decoder.h"
+#include "console/line_editor.h"
+#include "screen/screen_model.h"
 #include "fuzz/check.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/failure.h"
+#include "base/failure.h"
 #include "fuzz/check.h"
 #include "fuzz/emulator_check.h"
 #include "fuzz/reference_reader.h"

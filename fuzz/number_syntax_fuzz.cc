@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/number_syntax.h"
-#include "common/run.h"
-#include "common/textfile.h"
+#include "console/console.h"
+#include "text/number_syntax.h"
+#include "run/run.h"
+#include "text/textfile.h"
 #include "fuzz/check.h"
 #include "fuzz/reference_reader.h"
 #include "testsupport/program_run.h"

@@ -22,13 +22,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/cp852.h"
-#include "common/display_charset.h"
-#include "common/screen_model.h"
-#include "common/terminal_renderer.h"
-#include "common/text.h"
-#include "common/utf8.h"
-#include "common/utf8_glyphs.h"
+#include "chars/cp852.h"
+#include "chars/display_charset.h"
+#include "screen/screen_model.h"
+#include "screen/terminal_renderer.h"
+#include "base/text.h"
+#include "chars/utf8.h"
+#include "chars/utf8_glyphs.h"
 #include "fuzz/check.h"
 
 namespace {

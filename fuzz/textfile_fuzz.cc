@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "common/failure.h"
-#include "common/textfile.h"
+#include "base/failure.h"
+#include "text/textfile.h"
 #include "fuzz/check.h"
 #include "fuzz/reference_reader.h"
 #include "testsupport/bytes_file.h"

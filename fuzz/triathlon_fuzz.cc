@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/failure.h"
+#include "base/failure.h"
 #include "fuzz/check.h"
 #include "fuzz/emulator_check.h"
 #include "testsupport/program_run.h"

@@ -1,7 +1,7 @@
 #include "ninepins/first_round_faults.h"
 
-#include "common/run.h"
-#include "common/textfile.h"
+#include "run/run.h"
+#include "text/textfile.h"
 #include "ninepins/score_table.h"
 
 void reportFirstRoundFaults() {

@@ -1,4 +1,4 @@
-#include "common/arguments.h"
+#include "run/arguments.h"
 #include "ninepins/run.h"
 #include "ninepins/usage.h"
 

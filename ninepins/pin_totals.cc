@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "common/run.h"
-#include "common/textfile.h"
+#include "run/run.h"
+#include "text/textfile.h"
 
 namespace {
 

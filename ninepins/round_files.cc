@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/run.h"
-#include "common/textfile.h"
+#include "run/run.h"
+#include "text/textfile.h"
 #include "ninepins/score_table.h"
 
 namespace {

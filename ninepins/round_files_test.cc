@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.h"
+#include "base/failure.h"
 #include "testsupport/ninepins_game.h"
 #include "testsupport/scratch_directory.h"
 

@@ -3,8 +3,8 @@
 
 #include "ninepins/run.h"
 
-#include "common/console.h"
-#include "common/run.h"
+#include "console/console.h"
+#include "run/run.h"
 #include "ninepins/eliminations.h"
 #include "ninepins/first_round_faults.h"
 #include "ninepins/nine_knockdowns.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/text.h"
+#include "base/text.h"
 
 inline constexpr int PlayerCount = 5;
 inline constexpr int RoundCount = 4;

@@ -1,4 +1,4 @@
-// What the command line tells about the program (see common/arguments.h).
+// What the command line tells about the program (see run/arguments.h).
 
 #include "ninepins/usage.h"
 

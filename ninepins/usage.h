@@ -2,6 +2,6 @@
 
 // What the command line tells about the program: its name and its --help text.
 
-#include "common/arguments.h"
+#include "run/arguments.h"
 
 extern const ProgramUsage programUsage;

@@ -9,7 +9,7 @@
 # at any width, no quoted text has its spaces stretched by justified lines, no sentence ends where
 # none does, and the Hungarian pages (which the formatter cannot hyphenate) are set ragged
 # right. Against the sources: the version is the project's,
-# each page explains every failure number of common/failure.h under its exit status and names
+# each page explains every failure number of base/failure.h under its exit status and names
 # every source file of the program's sourceUnits with its number. Given the two programs, the
 # examples are run: the sample data that a page quotes must be the files', and every command in
 # an example block marked `.\" checked: commands` runs, in the order of the page, in a shell
@@ -221,9 +221,9 @@ check_page() {
 # The failure numbers of the runtime layer, each of which a page must explain.
 mapfile -t failure_numbers < <(
   sed -n 's/^inline constexpr std::uint16_t [A-Za-z]* = \([0-9]*\);.*/\1/p' \
-    "$source_dir/common/failure.h")
+    "$source_dir/base/failure.h")
 if [ "${#failure_numbers[@]}" -lt 10 ]; then
-  fail "common/failure.h: found only ${#failure_numbers[@]} failure numbers"
+  fail "base/failure.h: found only ${#failure_numbers[@]} failure numbers"
 fi
 
 # The source files of a program in the order of its sourceUnits.

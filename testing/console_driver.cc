@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/run.h"
-#include "common/textfile.h"
+#include "console/console.h"
+#include "run/run.h"
+#include "text/textfile.h"
 
 namespace {
 constexpr std::array<std::string_view, 1> units = {"console_driver.cc"};

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/run.h"
+#include "run/run.h"
 #include "testing/terminal_session.h"
 
 struct ProgramUnderTest {

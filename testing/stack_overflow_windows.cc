@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/run.h"
+#include "run/run.h"
 
 namespace {
 constexpr std::array<std::string_view, 1> units = {"stack_overflow_windows.cc"};

@@ -5,7 +5,7 @@
 // Where wine's console differs from a real Windows console: wine takes Ctrl-C from the terminal
 // as the terminal's interrupt signal and hands it to the program as the console's Ctrl-C event,
 // after dropping the keys typed before it; a real console with its input processing off gives
-// Ctrl-C as a key in its place among the others (console_keys_windows.cc takes both). Wine also
+// Ctrl-C as a key in its place among the others (host/windows/console_keys.cc takes both). Wine also
 // gives the Esc key no character. Neither the closing of a console window nor Ctrl-Break can be
 // sent through a terminal, so they are not tested here.
 

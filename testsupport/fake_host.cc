@@ -10,8 +10,8 @@
 #include <cstring>
 #include <set>
 
-#include "common/host.h"
-#include "common/system_io.h"
+#include "host/host.h"
+#include "host/posix/system_io.h"
 
 namespace {
 

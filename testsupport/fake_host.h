@@ -1,6 +1,6 @@
 #pragma once
 
-// The host that the tests link in place of the real one (common/host.h): file bytes are the
+// The host that the tests link in place of the real one (host/host.h): file bytes are the
 // system's own, every other part is a fake. The terminal is a TerminalScreen of a chosen size
 // with keys typed in advance; without a terminal, standard input is a given string. Standard
 // output is kept. The wait for a key never waits: with no key left, a wait with a timeout times

@@ -1,6 +1,6 @@
 #include "testsupport/ninepins_game.h"
 
-#include "common/run.h"
+#include "run/run.h"
 #include "ninepins/round_files.h"
 #include "testsupport/scratch_directory.h"
 

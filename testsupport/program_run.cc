@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/run.h"
+#include "console/console.h"
+#include "run/run.h"
 
 void startRun(int columns, int rows) {
   fake_host::Setup setup;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "common/cp852.h"
+#include "chars/cp852.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "common/text.h"
+#include "base/text.h"
 
 inline constexpr std::uint8_t MaxCompetitors = 10;
 

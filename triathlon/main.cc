@@ -1,4 +1,4 @@
-#include "common/arguments.h"
+#include "run/arguments.h"
 #include "triathlon/run.h"
 #include "triathlon/usage.h"
 

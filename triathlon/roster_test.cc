@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.h"
+#include "base/failure.h"
 #include "testsupport/scratch_directory.h"
 #include "testsupport/step_test.h"
 #include "testsupport/triathlon_tables.h"

@@ -3,9 +3,9 @@
 
 #include "triathlon/run.h"
 
-#include "common/console.h"
-#include "common/run.h"
-#include "common/textfile.h"
+#include "console/console.h"
+#include "run/run.h"
+#include "text/textfile.h"
 #include "triathlon/discipline_results.h"
 #include "triathlon/podium.h"
 #include "triathlon/ranking.h"

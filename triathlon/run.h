@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "common/real.h"
+#include "base/real.h"
 #include "triathlon/competitor.h"
 
 // The run's data, zero at start.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/run.h"
+#include "run/run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The winner's average speeds over the race's fixed distances: 1.5 km swimming, 40 km cycling,
 // 10 km running.
 
-#include "common/textfile.h"
+#include "text/textfile.h"
 #include "triathlon/competitor.h"
 
 // Speeds in km/h from the winner's times; a zero time stops the run before any is shown.

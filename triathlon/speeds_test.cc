@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/failure.h"
+#include "base/failure.h"
 #include "testsupport/step_test.h"
 #include "testsupport/triathlon_tables.h"
 

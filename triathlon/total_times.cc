@@ -1,7 +1,7 @@
 #include "triathlon/total_times.h"
 
-#include "common/run.h"
-#include "common/textfile.h"
+#include "run/run.h"
+#include "text/textfile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/text.h"
+#include "base/text.h"
 #include "triathlon/competitor.h"
 
 // Largest total: three times of 65535 seconds.

@@ -1,0 +1,3 @@
+#include "base/failure.h"
+
+std::uint16_t pendingFailure = 0;

@@ -1,3 +1,0 @@
-#include "common/failure.h"
-
-std::uint16_t pendingFailure = 0;

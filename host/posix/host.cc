@@ -1,0 +1,81 @@
+// The real host's file bytes, standard handles, locale environment and process end; the terminal
+// and the signals are in terminal_modes.cc, the wait for input in input_wait.cc.
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host.h"
+#include "host/posix/system_io.h"
+
+namespace host {
+namespace {
+
+// Standard output was closed when the run started: the null device holds its place, and its
+// writes fail as they would have.
+bool standardOutputClosed = false;
+
+}  // namespace
+
+int openForReading(const char* name) {
+  return system_io::openForReading(name, breakPending);
+}
+int openForWriting(const char* name, bool& isDevice) {
+  return system_io::openForWriting(name, isDevice, breakPending);
+}
+long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
+  return system_io::readSome(handle, bytes, capacity, breakPending);
+}
+int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
+  if (handle == StandardOutput && standardOutputClosed) return EBADF;
+  return system_io::writeAll(handle, bytes, count, breakPending);
+}
+int close(int handle) {
+  return system_io::close(handle);
+}
+
+const char* localeVariable(const char* name) {
+  return std::getenv(name);
+}
+
+bool environmentCodeset(char* codeset, std::size_t capacity) {
+  if (capacity == 0 || std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const char* named = nl_langinfo(CODESET);
+  const bool known = named != nullptr;
+  if (known) {
+    const std::size_t length = std::min(std::strlen(named), capacity - 1);
+    std::memcpy(codeset, named, length);
+    codeset[length] = '\0';
+  }
+  (void)std::setlocale(LC_CTYPE, "C");  // "C" is always there
+  return known;
+}
+
+void openStandardDescriptors() {
+  // One poll tells every closed descriptor at once (POLLNVAL), without waiting.
+  std::array<pollfd, 3> standard{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+  if (poll(standard.data(), standard.size(), 0) < 0) return;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if ((standard[fd].revents & POLLNVAL) == 0) continue;
+    if (fd == StandardOutput) standardOutputClosed = true;
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+void endProcess(int status) {
+  std::exit(status);
+}
+
+}  // namespace host
