@@ -5,7 +5,6 @@
 
 #include "chars/cp852.h"
 #include "chars/eight_bit_tables.h"
-#include "host/host.h"
 
 namespace {
 
@@ -123,16 +122,15 @@ bool DisplayCharset::useEightBit(const char* codeset) {
   return true;
 }
 
-void DisplayCharset::useEnvironment() {
+void DisplayCharset::useEnvironment(const LocaleEnvironment& environment) {
   useUtf8();
-  CodesetChoice choice =
-      chooseCodeset(host::localeVariable("LC_ALL"), host::localeVariable("LC_CTYPE"),
-                    host::localeVariable("LANG"));
+  CodesetChoice choice = chooseCodeset(environment.lcAll, environment.lcCtype, environment.lang);
   if (choice.source == CodesetSource::Utf8) return;
   if (choice.source == CodesetSource::Named && useEightBit(choice.name.data())) return;
   // Only an unusual locale name costs loading the locale: the C library names its codeset.
   std::array<char, 64> codeset{};
-  if (host::environmentCodeset(codeset.data(), codeset.size()) && !namesUtf8(codeset.data()))
+  if (environment.codesetOfLocale != nullptr &&
+      environment.codesetOfLocale(codeset.data(), codeset.size()) && !namesUtf8(codeset.data()))
     useEightBit(codeset.data());
 }
 

@@ -27,6 +27,17 @@ struct CodesetChoice {
 // Chooses by the first non-empty value of LC_ALL, LC_CTYPE and LANG (nullptr counts as unset).
 CodesetChoice chooseCodeset(const char* lcAll, const char* lcCtype, const char* lang);
 
+// The locale's environment as the console finds it: the values of LC_ALL, LC_CTYPE and LANG
+// (nullptr: unset), and how to learn the codeset of a locale name that names none. That one is
+// asked only then, since it costs loading the locale: it puts the codeset, NUL-terminated, into
+// `codeset` (cut to `capacity` - 1 bytes), or gives false when the locale is not known.
+struct LocaleEnvironment {
+  const char* lcAll = nullptr;
+  const char* lcCtype = nullptr;
+  const char* lang = nullptr;
+  bool (*codesetOfLocale)(char* codeset, std::size_t capacity) = nullptr;
+};
+
 // True for the spellings of UTF-8 in locale names ("UTF-8", "utf8", ...).
 bool namesUtf8(const char* codeset);
 
@@ -47,8 +58,8 @@ class DisplayCharset {
   // An 8-bit character set that the C library's converter knows by `codeset`; characters it
   // lacks are shown as "?". False, with UTF-8 kept, when the converter does not know the name.
   bool useEightBit(const char* codeset);
-  // The character set of the process's locale environment (see chooseCodeset).
-  void useEnvironment();
+  // The character set of the locale environment (see chooseCodeset).
+  void useEnvironment(const LocaleEnvironment& environment);
 
   bool isUtf8() const { return utf8_; }
   // Puts the terminal bytes that show the glyph of `byte` into `out`; gives their count.

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
-
-#include "testsupport/fake_host.h"
 
 namespace {
 
@@ -105,28 +104,46 @@ TEST(DisplayCharset, UnknownCodesetKeepsUtf8) {
   EXPECT_EQ(encoded(charset, 0x8B), "\xC5\x91");
 }
 
+// What the C library would tell of the locale names in the table below.
+bool codesetOfHungarian(char* codeset, std::size_t capacity) {
+  std::snprintf(codeset, capacity, "%s", "ISO-8859-2");
+  return true;
+}
+bool codesetOfUtf8Locale(char* codeset, std::size_t capacity) {
+  std::snprintf(codeset, capacity, "%s", "UTF-8");
+  return true;
+}
+bool codesetOfUnknownLocale(char*, std::size_t) {
+  return false;
+}
+bool codesetNeverAsked(char*, std::size_t) {
+  ADD_FAILURE() << "the codeset of a locale that names its own was asked for";
+  return false;
+}
+
 TEST(DisplayCharset, TakenFromTheEnvironment) {
   struct Case {
-    const char* lcAll;
-    const char* lang;
+    LocaleEnvironment environment;
     const char* shownOfODoubleAcute;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "\xC5\x91"},
-      {nullptr, "C", "\xC5\x91"},
-      {"hu_HU.ISO-8859-2", "C.UTF-8", "\xF5"},
-      {nullptr, "hu_HU.ISO-8859-2", "\xF5"},
+      {{nullptr, nullptr, nullptr, codesetNeverAsked}, "\xC5\x91"},
+      {{nullptr, nullptr, "C", codesetNeverAsked}, "\xC5\x91"},
+      {{"hu_HU.ISO-8859-2", nullptr, "C.UTF-8", codesetNeverAsked}, "\xF5"},
+      {{nullptr, nullptr, "hu_HU.ISO-8859-2", codesetNeverAsked}, "\xF5"},
+      {{nullptr, "hu_HU.ISO-8859-2", "C.UTF-8", codesetNeverAsked}, "\xF5"},
+      // A name without a codeset: the C library tells it.
+      {{nullptr, nullptr, "hu_HU", codesetOfHungarian}, "\xF5"},
+      {{nullptr, nullptr, "hu_HU", codesetOfUtf8Locale}, "\xC5\x91"},
       // A locale that is not installed names no codeset: UTF-8.
-      {nullptr, "xx_NOWHERE", "\xC5\x91"},
+      {{nullptr, nullptr, "xx_NOWHERE", codesetOfUnknownLocale}, "\xC5\x91"},
+      {{nullptr, nullptr, "xx_NOWHERE", nullptr}, "\xC5\x91"},
   };
   for (const Case& c : cases) {
-    fake_host::Setup setup;
-    setup.lcAll = c.lcAll != nullptr ? c.lcAll : "";
-    setup.lang = c.lang != nullptr ? c.lang : "";
-    fake_host::reset(setup);
     DisplayCharset charset;
-    charset.useEnvironment();
-    EXPECT_EQ(encoded(charset, 0x8B), c.shownOfODoubleAcute) << (c.lang ? c.lang : "-");
+    charset.useEnvironment(c.environment);
+    EXPECT_EQ(encoded(charset, 0x8B), c.shownOfODoubleAcute)
+        << (c.environment.lang != nullptr ? c.environment.lang : "-");
   }
 }
 

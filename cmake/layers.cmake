@@ -26,13 +26,18 @@ function(sportresults_layer target folder)
   target_link_libraries(${target} PUBLIC ${layer_PUBLIC} PRIVATE ${layer_PRIVATE})
 endfunction()
 
-# sportresults_layer_tests(<target> <sources> ... LINKS ...): the unit tests of a folder, on the
-# tests' host.
+# sportresults_layer_tests(<target> <sources> ... [HOSTLESS] LINKS ...): the unit tests of a
+# folder, on the tests' host; HOSTLESS ones need no host at all.
 function(sportresults_layer_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 tests "" "" "LINKS")
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/testsupport/test_source_units.cc
-                 ${tests_UNPARSED_ARGUMENTS})
-  target_link_libraries(${target} PRIVATE fake_host ${tests_LINKS} GTest::gtest_main)
+  cmake_parse_arguments(PARSE_ARGV 1 tests "HOSTLESS" "" "LINKS")
+  if(tests_HOSTLESS)
+    add_executable(${target} ${tests_UNPARSED_ARGUMENTS})
+    target_link_libraries(${target} PRIVATE ${tests_LINKS} GTest::gtest_main)
+  else()
+    add_executable(${target} ${PROJECT_SOURCE_DIR}/testsupport/test_source_units.cc
+                   ${tests_UNPARSED_ARGUMENTS})
+    target_link_libraries(${target} PRIVATE fake_host ${tests_LINKS} GTest::gtest_main)
+  endif()
   target_compile_definitions(${target} PRIVATE
     SPORTRESULTS_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)

@@ -6,13 +6,13 @@
 
 #include <cerrno>
 
-#include "console/console_device.h"
-#include "chars/display_charset.h"
 #include "base/failure.h"
-#include "host/host.h"
 #include "base/host_error.h"
+#include "chars/display_charset.h"
+#include "console/console_device.h"
 #include "console/key_decoder.h"
 #include "console/line_editor.h"
+#include "host/host.h"
 #include "screen/line_renderer.h"
 #include "screen/screen_model.h"
 #include "screen/screen_renderer.h"
@@ -57,7 +57,7 @@ void toTerminal(const unsigned char* bytes, std::size_t count) {
     host::markLineOpen(model.cursorColumn() != 0);
     return;
   }
-  if (error == EINTR && host::breakPending()) console::stopOnBreak();
+  if (error == host::BreakEnded) console::stopOnBreak();
   terminalGone = true;
   stopWithoutReport();
 }
@@ -66,7 +66,7 @@ void toTerminal(const unsigned char* bytes, std::size_t count) {
 // failure, numbered as a file's write failure would be.
 void toStandardOutput(const unsigned char* bytes, std::size_t count) {
   const int error = host::writeAll(host::StandardOutput, bytes, count);
-  if (error == EINTR && host::breakPending()) console::stopOnBreak();
+  if (error == host::BreakEnded) console::stopOnBreak();
   if (error != 0 && pendingFailure == 0)
     pendingFailure = failureForHostError(error, Transfer::Writing);
 }
@@ -108,7 +108,7 @@ void readTerminalLine() {
     if (host::breakPending()) console::stopOnBreak();
     int timeout = decoder.awaitsEscapeEnd() ? KeyDecoder::EscapeWaitMs : -1;
     host::Wait waited = host::waitForInput(terminalFd, timeout);
-    if (waited == host::Wait::Interrupted) continue;
+    if (waited == host::Wait::Break) console::stopOnBreak();
     if (waited == host::Wait::Closed) stopWithoutReport();
     unsigned char key = 0;
     if (waited == host::Wait::TimedOut) {
@@ -133,7 +133,7 @@ void readStandardInputLine() {
   while (true) {
     if (host::breakPending()) console::stopOnBreak();
     host::Wait waited = host::waitForInput(host::StandardInput, -1);
-    if (waited == host::Wait::Interrupted) continue;
+    if (waited == host::Wait::Break) console::stopOnBreak();
     if (waited == host::Wait::Closed) break;
     unsigned char byte = 0;
     long count = host::readSome(host::StandardInput, &byte, 1);
@@ -179,7 +179,8 @@ bool shutDown() {
 void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun) {
   endTheRun = endRun;
   host::openStandardDescriptors();
-  charset.useEnvironment();
+  charset.useEnvironment({host::localeVariable("LC_ALL"), host::localeVariable("LC_CTYPE"),
+                          host::localeVariable("LANG"), host::environmentCodeset});
   // Handlers first: an ending signal that comes once the modes are changed finds them.
   host::installSignalHandlers(overflowReport, overflowStatus);
   terminalFd = host::openControllingTerminal();

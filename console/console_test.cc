@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "console/console_device.h"
 #include "base/failure.h"
-#include "text/textfile.h"
+#include "console/console_device.h"
 #include "testsupport/program_run.h"
+#include "text/textfile.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const TerminalScreen& terminal() {
 TEST(Console, ShowsScreenOutputByTheScreenRules) {
   startRun(5, 3);
   EXPECT_EQ(screen.state, FileState::Writing);
-  EXPECT_TRUE(screen.isScreen);
+  EXPECT_EQ(screen.destination, Destination::Console);
   EXPECT_TRUE(fake_host::inProgramModes());
   statement("12345\r\n");
   statement("a\ab\bc");

@@ -1,12 +1,25 @@
 #pragma once
 
-// The one boundary between the runtime and the operating system: file bytes in and out, the
-// standard handles, the locale's environment, the controlling terminal and its modes, the wait for keys with its clock, the
-// signals of the run and the process end. Nothing else in the project calls the system.
+// The one boundary between the runtime and the system it runs on: file bytes in and out, the
+// standard handles, the locale's environment, the controlling terminal and its modes, the wait
+// for keys with its clock, the events of the run and the process end. Nothing else in the project
+// calls the system.
 //
-// The programs link the real host (host.cc, terminal_modes.cc and input_wait.cc, over the system
-// calls of system_io.h); the tests link a host of their own from testsupport/ in its place, so no
-// program carries any of it.
+// Each host implements all of it in its own folder (host/posix/, host/windows/); the tests link a
+// host of their own from testsupport/ in its place, so no program carries any of it. The contract
+// is written in the runtime's terms; how a host meets it with its system's own means is the
+// host's business.
+//
+// The events of the run, which a host turns its system's notices into:
+// - the break: the interrupt key (or the system's request to interrupt). It only sets the break
+//   flag; the runtime acts on it at its check points and in every wait, and ends the run with 255;
+// - the end of the run: the system asks the run to end (the terminal or console hung up or
+//   closed, a request to terminate or to quit). The run ends at once with 255, the terminal given
+//   back first;
+// - suspend and resume: the user stops the run for a while (job control). The terminal gets its
+//   saved modes while the run is stopped, and the run's modes again when it resumes;
+// - a crash: a stack overflow ends with the report given to `installSignalHandlers`; any other
+//   fault ends the run as the system ends a faulting process, the terminal given back first.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +31,18 @@ inline constexpr int StandardInput = 0;
 inline constexpr int StandardOutput = 1;
 inline constexpr int StandardError = 2;
 
-// File bytes (see system_io.h for the rules): handles, counts, and errors as errno values. An
-// open, read or write that waits (a FIFO, a device) gives EINTR once the break is pending.
+// What an open, read or write gives (negated where the call gives -errno) when the break ended
+// its wait; a value apart from every errno value.
+inline constexpr int BreakEnded = 0x10000;
+
+// File bytes: handles, counts, and errors as errno values (host_error.h turns them into failure
+// numbers). Names are plain names in the current folder, UTF-8 or code page 852 bytes as read. An
+// open for reading takes only an existing file and refuses a folder (EISDIR); an open for writing
+// creates or empties the file, refuses a folder (EISDIR) and an existing file the run may not
+// write (EACCES, the file untouched), and says whether the handle is a device rather than a file.
+// A read gives what there is, up to `capacity` bytes (0 at the end); a write stores all of its
+// bytes or fails. An open, read or write that waits (a FIFO, a device, a pipe) gives BreakEnded
+// once the break is pending; any other interruption of the system is taken up again.
 int openForReading(const char* name);                                     // a handle, or -errno
 int openForWriting(const char* name, bool& isDevice);                     // a handle, or -errno
 long readSome(int handle, unsigned char* bytes, std::size_t capacity);    // count, 0, or -errno
@@ -45,7 +68,7 @@ int openControllingTerminal();
 void readSize(int fd, int& columns, int& rows);
 // Saves the terminal's modes and sets those of the run: no echo, keys one at a time, no flow
 // control, no suspend key, all eight bits of a key, no output processing; the interrupt key
-// still raises SIGINT. False when `fd` has no modes to save.
+// still gives the break. False when `fd` has no modes to save.
 bool enterProgramModes(int fd);
 // Gives the terminal back exactly the modes saved, for good. Idempotent; safe in a signal
 // handler. False when the terminal refused them (other than for an interruption or for now).
@@ -57,41 +80,39 @@ void markLineOpen(bool open);
 void discardTypeAhead(int fd);
 void closeTerminal(int fd);
 
-// Handlers for the run: SIGINT only sets the break flag; SIGTERM, SIGHUP and SIGQUIT end the run
-// with exit code 255, a stack overflow with `overflowReport` on standard output and the exit
-// code `overflowStatus`, and other crashes and every other signal whose default ends the process
-// die by their signal, each after a line end (see markLineOpen) and the modes restored;
-// SIGPIPE and SIGXFSZ are ignored, so the write fails instead. SIGTSTP, SIGTTIN and SIGTTOU give
-// the terminal its saved modes and stop the process; SIGCONT enters the run's modes again after
-// any stop (SIGSTOP included), once the run has the terminal in the foreground. A signal ignored
-// at start stays ignored, but for SIGCONT and the crashes a fault of the program raises. The
-// handlers of the other deadly signals, of the suspend signals and of SIGCONT come with
-// `enterProgramModes`: only the modes give them work. Called on the main stack, near its top;
-// `overflowReport` must stay for the whole run.
+// Takes the events of the run (see the top of this file) for the rest of the process: the break
+// sets the break flag; the end of the run ends it with exit code 255; a stack overflow writes
+// `overflowReport` on standard output and ends with `overflowStatus`; every other event of the
+// system that would end the process ends it as it would have. Each ending comes after a line end
+// (see markLineOpen) and the modes restored. A write to a reader that has gone, or past the
+// size the system allows a file, fails instead of ending the process. Suspend and resume come
+// with `enterProgramModes`: only the modes give them work. An event the run's starter told the
+// system to ignore stays ignored where the system allows it. Called on the main stack, near its
+// top; `overflowReport` must stay for the whole run.
 void installSignalHandlers(std::string_view overflowReport, int overflowStatus);
-// For the last steps of a process that is about to exit: the ending signals (SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT) are held off, so nothing cuts the end short; the dispositions go with the
-// process.
+// For the last steps of a process that is about to exit: the break and the end of the run are
+// held off, so nothing cuts the end short.
 void holdEndingSignals();
 
-// The break flag: set by the interrupt key. While the break is held, a SIGINT that waits to be
-// let in counts too: the terminal raises it before it queues the keys typed after the interrupt
-// key, so a test after a read puts the break before those keys.
+// The break flag: set by the interrupt key. While the break is held, a break that waits to be let
+// in counts too: the interrupt key comes before the keys typed after it, so a test after a read
+// puts the break before those keys.
 bool breakPending();
 void clearBreak();
-// While the break is held, SIGINT reaches the process only inside `waitForInput`, so a break is
+// While the break is held, the break reaches the run only inside `waitForInput`, so a break is
 // never lost between a test of the flag and the wait.
 void holdBreak();
 void releaseBreak();
 
 enum class Wait : std::uint8_t {
-  Ready,        // something can be read (or the end of the input has come)
-  TimedOut,     // nothing came in time
-  Interrupted,  // a signal came; look at the break flag
-  Closed,       // the handle is not open
+  Ready,     // something can be read (or the end of the input has come)
+  TimedOut,  // nothing came in time
+  Break,     // the break ended the wait
+  Closed,    // the handle is not open
 };
 // Waits until `fd` can be read; a negative `timeoutMs` waits without end. The clock of the
-// Esc key's wait. Only while the break is held (`holdBreak`): the wait lets SIGINT in.
+// Esc key's wait. Only while the break is held (`holdBreak`): the wait lets the break in. Other
+// events of the run (a resume) do not end the wait.
 Wait waitForInput(int fd, int timeoutMs);
 
 // Ends the process with `status`; the handlers registered at exit still run.

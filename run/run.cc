@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "console/console_device.h"
-#include "text/file_statement.h"
 #include "host/host.h"
+#include "text/file_statement.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void startProgram(std::span<const std::string_view> units) {
   pendingFailure = 0;
   overflowReport = reportOf(failure::StackOverflow, UnlistedSegment, UnknownOffset);
   console::start(overflowReport.view(), failure::StackOverflow, endProgram);
-  startTextFiles();
+  startTextFiles({console::showBytes, console::stopOnBreak});
 }
 
 namespace {

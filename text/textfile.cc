@@ -5,22 +5,27 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <optional>
 
-#include "console/console_device.h"
 #include "base/failure.h"
+#include "base/host_error.h"
+#include "chars/utf8.h"
+#include "host/host.h"
 #include "text/file_statement.h"
 #include "text/fixed_format.h"
-#include "host/host.h"
-#include "base/host_error.h"
 #include "text/number_syntax.h"
-#include "chars/utf8.h"
 
 TextFile screen;
 
 namespace {
+
+ScreenSink console{};
+
+[[noreturn]] void stopOnBreak() {
+  console.stopOnBreak();
+  __builtin_unreachable();  // the console's stop does not return
+}
 
 constexpr unsigned char EndMark = 26;  // Ctrl-Z
 constexpr unsigned char CarriageReturn = 13;
@@ -55,7 +60,7 @@ void forgetHeldDevice(const TextFile& file) {
 // A wait that the break ended (an open, read or write of a FIFO or a device) ends the run as the
 // break does; any other error is the operation's failure.
 void recordHostError(int errorNumber, Transfer direction) {
-  if (errorNumber == EINTR && host::breakPending()) console::stopOnBreak();
+  if (errorNumber == host::BreakEnded) stopOnBreak();
   pendingFailure = failureForHostError(errorNumber, direction);
 }
 
@@ -68,8 +73,7 @@ void bindName(TextFile& file, std::string_view name) {
   file.position = 0;
   file.count = 0;
   file.atPhysicalEnd = false;
-  file.isDevice = false;
-  file.isScreen = false;
+  file.destination = Destination::Buffered;
 }
 
 // Whether an operation may go on: nothing does while a failure is pending, and a file in another
@@ -89,7 +93,7 @@ bool readable(const TextFile& file) {
 
 void fillBuffer(TextFile& file) {
   // A file without end (a link to /dev/zero) must not outlast the interrupt key.
-  if (host::breakPending()) console::stopOnBreak();
+  if (host::breakPending()) stopOnBreak();
   file.position = 0;
   file.count = 0;
   const long got = host::readSome(file.handle, file.buffer.data(), TextFile::BufferSize);
@@ -190,7 +194,7 @@ void flushBuffer(TextFile& file) {
 
 // A file's own buffer takes the bytes; each full buffer goes out.
 [[gnu::noinline]] void bufferBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
-  const bool sendNow = file.isDevice && !holdForStatement(file);
+  const bool sendNow = file.destination == Destination::Device && !holdForStatement(file);
   while (count > 0 && pendingFailure == 0) {
     const std::size_t taken = std::min(count, TextFile::BufferSize - file.position);
     std::copy_n(bytes, taken, file.buffer.data() + file.position);
@@ -205,8 +209,8 @@ void flushBuffer(TextFile& file) {
 // The screen, which most texts go to, passes its bytes on at once.
 inline void sendBytes(TextFile& file, const unsigned char* bytes, std::size_t count) {
   textWrittenThisStatement = true;
-  if (file.isScreen)
-    console::showBytes(bytes, count);
+  if (file.destination == Destination::Console)
+    console.show(bytes, count);
   else
     bufferBytes(file, bytes, count);
 }
@@ -255,7 +259,7 @@ void openForWriting(TextFile& file, std::string_view name) {
     return;
   }
   file.handle = handle;
-  file.isDevice = isDevice;
+  file.destination = isDevice ? Destination::Device : Destination::Buffered;
   file.state = FileState::Writing;
 }
 
@@ -267,7 +271,8 @@ void closeFile(TextFile& file) {
   }
   const Transfer direction =
       file.state == FileState::Writing ? Transfer::Writing : Transfer::Reading;
-  if (file.state == FileState::Writing && !file.isScreen) flushBuffer(file);
+  if (file.state == FileState::Writing && file.destination != Destination::Console)
+    flushBuffer(file);
   forgetHeldDevice(file);
   // Only handles this layer opened are held, so each is released; the file is closed even when
   // its last write failed.
@@ -366,12 +371,13 @@ void endLine(TextFile& target) {
 
 bool textWrittenThisStatement = false;
 
-void startTextFiles() {
+void startTextFiles(ScreenSink sink) {
+  console = sink;
   textWrittenThisStatement = false;
   heldDeviceCount = 0;
   screen = TextFile{};
   screen.state = FileState::Writing;
-  screen.isScreen = true;
+  screen.destination = Destination::Console;
 }
 
 void handOverDeviceOutput() {

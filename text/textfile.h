@@ -15,6 +15,13 @@
 
 enum class FileState : std::uint8_t { Closed, Reading, Writing };
 
+// Where a file's written bytes go, set when it is opened.
+enum class Destination : std::uint8_t {
+  Buffered,  // a file: its buffer goes out when full and when it is closed
+  Device,    // a character device: handed its bytes at the end of each statement
+  Console,   // the screen: each text goes to the console at once
+};
+
 // A text file bound to a plain name in the current directory, read and written through a
 // 128-byte buffer. Lines are written with CR LF; Ctrl-Z (26) ends a file's readable content.
 struct TextFile {
@@ -28,8 +35,7 @@ struct TextFile {
   std::uint16_t position = 0;  // reading: next byte in buffer; writing: bytes held
   std::uint16_t count = 0;     // reading: valid bytes in buffer
   bool atPhysicalEnd = false;  // reading: a block read gave no byte (or failed)
-  bool isDevice = false;       // writing: a character device, given its bytes every statement
-  bool isScreen = false;       // the console screen
+  Destination destination = Destination::Buffered;
 };
 
 // The console screen, open for writing from `startProgram` on (see console.h).

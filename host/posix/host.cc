@@ -23,20 +23,30 @@ namespace {
 // writes fail as they would have.
 bool standardOutputClosed = false;
 
+// The system calls give EINTR only when the break ended their wait (breakPending, below, is
+// their test); the contract gives that its own value.
+int breakEndedOr(int error) {
+  return error == EINTR ? BreakEnded : error;
+}
+long negatedBreakEndedOr(long result) {
+  return result == -EINTR ? -BreakEnded : result;
+}
+
 }  // namespace
 
 int openForReading(const char* name) {
-  return system_io::openForReading(name, breakPending);
+  return static_cast<int>(negatedBreakEndedOr(system_io::openForReading(name, breakPending)));
 }
 int openForWriting(const char* name, bool& isDevice) {
-  return system_io::openForWriting(name, isDevice, breakPending);
+  return static_cast<int>(
+      negatedBreakEndedOr(system_io::openForWriting(name, isDevice, breakPending)));
 }
 long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
-  return system_io::readSome(handle, bytes, capacity, breakPending);
+  return negatedBreakEndedOr(system_io::readSome(handle, bytes, capacity, breakPending));
 }
 int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
   if (handle == StandardOutput && standardOutputClosed) return EBADF;
-  return system_io::writeAll(handle, bytes, count, breakPending);
+  return breakEndedOr(system_io::writeAll(handle, bytes, count, breakPending));
 }
 int close(int handle) {
   return system_io::close(handle);

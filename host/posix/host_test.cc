@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -92,6 +95,62 @@ TEST(TerminalDeathTest, ABreakHeldBeforeTheKeysIsSeenOnceTheyAreRead) {
     std::_Exit(seen ? 0 : 1);
   };
   EXPECT_EXIT(breakThenKeys(), testing::ExitedWithCode(0), "");
+}
+
+// Sends `signal` to the calling thread after a while, from a thread that takes no signal itself.
+std::thread signalLater(int signal) {
+  const pthread_t waiter = pthread_self();
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  std::thread sender([waiter, signal] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pthread_kill(waiter, signal);
+  });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return sender;
+}
+
+// The break ends every wait with the contract's own result; another signal ends none.
+TEST(TerminalDeathTest, TheBreakEndsAWaitWithItsOwnResult) {
+  enum class Waiting { Read, Write, Keys, KeysThroughAResume };
+  auto waitThenSignal = [](Waiting waiting) {
+    host::installSignalHandlers("", 0);
+    if (std::signal(SIGCONT, [](int) {}) == SIG_ERR) std::_Exit(9);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) std::_Exit(2);
+    std::thread sender = signalLater(waiting == Waiting::KeysThroughAResume ? SIGCONT : SIGINT);
+    bool asPromised = false;
+    unsigned char bytes[4096] = {};
+    switch (waiting) {
+      case Waiting::Read:
+        asPromised = host::readSome(pipeEnds[0], bytes, 1) == -host::BreakEnded;
+        break;
+      case Waiting::Write: {
+        // A pipe that nobody reads fills, and the write then waits.
+        int error = 0;
+        for (int i = 0; i < 64 && error == 0; ++i)
+          error = host::writeAll(pipeEnds[1], bytes, sizeof bytes);
+        asPromised = error == host::BreakEnded;
+        break;
+      }
+      case Waiting::Keys:
+        host::holdBreak();
+        asPromised = host::waitForInput(pipeEnds[0], -1) == host::Wait::Break;
+        break;
+      case Waiting::KeysThroughAResume:
+        host::holdBreak();
+        asPromised = host::waitForInput(pipeEnds[0], 400) == host::Wait::TimedOut;
+        break;
+    }
+    sender.join();
+    std::_Exit(asPromised ? 0 : 1);
+  };
+  for (Waiting waiting :
+       {Waiting::Read, Waiting::Write, Waiting::Keys, Waiting::KeysThroughAResume})
+    EXPECT_EXIT(waitThenSignal(waiting), testing::ExitedWithCode(0), "")
+        << "wait " << static_cast<int>(waiting);
 }
 
 TEST(Terminal, WritesEverythingThroughPartialWrites) {

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <ctime>
 
-#include "host/posix/break_signal.h"
 #include "host/host.h"
+#include "host/posix/break_signal.h"
 
 namespace host {
 namespace {
@@ -72,8 +72,13 @@ Wait waitForInput(int fd, int timeoutMs) {
   assert(breakHeld);
   pollfd watched{fd, POLLIN, 0};
   timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-  int result = ppoll(&watched, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
-  if (result < 0) return errno == EINTR ? Wait::Interrupted : Wait::Closed;
+  int result = 0;
+  // SIGINT is the break; any other signal (SIGCONT after a stop, say) is taken up again, with
+  // the wait's whole time, as the Esc key's wait starts afresh after it.
+  do {
+    result = ppoll(&watched, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+  } while (result < 0 && errno == EINTR && breakFlag == 0);
+  if (result < 0) return errno == EINTR ? Wait::Break : Wait::Closed;
   if (result == 0) return Wait::TimedOut;
   return (watched.revents & POLLNVAL) != 0 ? Wait::Closed : Wait::Ready;
 }

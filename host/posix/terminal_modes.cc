@@ -1,5 +1,15 @@
 // The real host's terminal: the controlling terminal and its modes, and the signals of the run,
 // whose handlers give the modes back (the wait for input is in input_wait.cc).
+//
+// The events of the run (host.h) are signals here: the break is SIGINT, which only sets the
+// break flag; the end of the run is SIGTERM, SIGHUP or SIGQUIT, ending with 255; suspend is
+// SIGTSTP, SIGTTIN or SIGTTOU, giving the terminal its saved modes and stopping the process, and
+// resume is SIGCONT, entering the run's modes again after any stop (SIGSTOP included) once the
+// run has the terminal in the foreground; a stack overflow is a SIGSEGV on the handlers' own
+// stack. Other crashes and every other signal whose default ends the process die by their
+// signal, re-raised with the disposition found at start. SIGPIPE and SIGXFSZ are ignored, so the
+// write fails instead. A signal ignored at start stays ignored, but for SIGCONT and the crashes,
+// which a fault of the program raises.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,8 +26,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/posix/break_signal.h"
 #include "host/host.h"
+#include "host/posix/break_signal.h"
 #include "host/posix/system_io.h"
 
 namespace host {
@@ -56,15 +66,15 @@ struct SignalRole {
   Role role;
 };
 constexpr std::array<SignalRole, 26> signalRoles = {{
-    {SIGINT, Role::Break},      {SIGTERM, Role::Ending},   {SIGHUP, Role::Ending},
-    {SIGQUIT, Role::Ending},    {SIGPIPE, Role::Ignored},  {SIGXFSZ, Role::Ignored},
-    {SIGSEGV, Role::Fatal},     {SIGBUS, Role::Fatal},     {SIGFPE, Role::Fatal},
-    {SIGILL, Role::Fatal},      {SIGABRT, Role::Fatal},    {SIGTRAP, Role::Fatal},
-    {SIGSYS, Role::Fatal},      {SIGUSR1, Role::Fatal},    {SIGUSR2, Role::Fatal},
-    {SIGALRM, Role::Fatal},     {SIGXCPU, Role::Fatal},    {SIGPROF, Role::Fatal},
-    {SIGVTALRM, Role::Fatal},   {SIGIO, Role::Fatal},      {SIGPWR, Role::Fatal},
-    {SIGSTKFLT, Role::Fatal},   {SIGTSTP, Role::Suspend},  {SIGTTIN, Role::Suspend},
-    {SIGTTOU, Role::Suspend},   {SIGCONT, Role::Continue},
+    {SIGINT, Role::Break},    {SIGTERM, Role::Ending},   {SIGHUP, Role::Ending},
+    {SIGQUIT, Role::Ending},  {SIGPIPE, Role::Ignored},  {SIGXFSZ, Role::Ignored},
+    {SIGSEGV, Role::Fatal},   {SIGBUS, Role::Fatal},     {SIGFPE, Role::Fatal},
+    {SIGILL, Role::Fatal},    {SIGABRT, Role::Fatal},    {SIGTRAP, Role::Fatal},
+    {SIGSYS, Role::Fatal},    {SIGUSR1, Role::Fatal},    {SIGUSR2, Role::Fatal},
+    {SIGALRM, Role::Fatal},   {SIGXCPU, Role::Fatal},    {SIGPROF, Role::Fatal},
+    {SIGVTALRM, Role::Fatal}, {SIGIO, Role::Fatal},      {SIGPWR, Role::Fatal},
+    {SIGSTKFLT, Role::Fatal}, {SIGTSTP, Role::Suspend},  {SIGTTIN, Role::Suspend},
+    {SIGTTOU, Role::Suspend}, {SIGCONT, Role::Continue},
 }};
 
 // What each signal's disposition was at start, by its number.
@@ -213,8 +223,8 @@ bool ignoredAtStart(int signal) {
 // (a suspended or continued run only gives back or takes again its modes); they are installed
 // with the modes.
 bool takenAtStart(const SignalRole& taken) {
-  return taken.role == Role::Break || taken.role == Role::Ending ||
-         taken.role == Role::Ignored || taken.signal == SIGSEGV;
+  return taken.role == Role::Break || taken.role == Role::Ending || taken.role == Role::Ignored ||
+         taken.signal == SIGSEGV;
 }
 
 struct sigaction actionOf(Role role) {
@@ -253,8 +263,8 @@ static_assert(static_cast<int>(Role::Break) == 0 && static_cast<int>(Role::Endin
               static_cast<int>(Role::Ignored) == 2 && static_cast<int>(Role::Fatal) == 3 &&
               static_cast<int>(Role::Suspend) == 4 && static_cast<int>(Role::Continue) == 5);
 RoleActions roleActions() {
-  return {actionOf(Role::Break),   actionOf(Role::Ending),  actionOf(Role::Ignored),
-          actionOf(Role::Fatal),   actionOf(Role::Suspend), actionOf(Role::Continue)};
+  return {actionOf(Role::Break), actionOf(Role::Ending),  actionOf(Role::Ignored),
+          actionOf(Role::Fatal), actionOf(Role::Suspend), actionOf(Role::Continue)};
 }
 
 const struct sigaction& actionFor(const RoleActions& actions, Role role) {

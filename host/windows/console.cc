@@ -7,8 +7,8 @@
 #include <array>
 #include <cerrno>
 
-#include "host/windows/console_keys.h"
 #include "host/host.h"
+#include "host/windows/console_keys.h"
 #include "host/windows/windows_host.h"
 
 namespace {
@@ -78,7 +78,7 @@ host::Wait waitForKey(int timeoutMs) {
       if (keyAhead()) return host::Wait::Ready;
       continue;
     }
-    if (result == WAIT_OBJECT_0 && first == 0) return host::Wait::Interrupted;
+    if (result == WAIT_OBJECT_0 && first == 0) return host::Wait::Break;
     return host::Wait::Closed;
   }
 }
@@ -136,7 +136,7 @@ long readConsoleKeys(unsigned char* bytes, std::size_t capacity) {
     if (waiting == 0) {
       // Nothing yet: the first key, or the break.
       const host::Wait waited = waitForKey(-1);
-      if (waited == host::Wait::Interrupted) break;
+      if (waited == host::Wait::Break) return -host::BreakEnded;
       if (waited == host::Wait::Closed) return -EIO;
       continue;
     }
@@ -148,7 +148,7 @@ long readConsoleKeys(unsigned char* bytes, std::size_t capacity) {
     const ConsoleKey key = consoleKeyOf(record);
     if (key.isBreak) {
       noteBreak();
-      break;
+      return -host::BreakEnded;
     }
     keyBytesLeft = {};
     for (std::size_t i = 0; i < key.repeat; ++i)
