@@ -33,6 +33,7 @@ TEST(KeyDecoder, TerminalBytesToKeys) {
       {"plain characters", "ab 1", "ab 1"},
       {"arrow keys are dropped whole", "a\x1b[A\x1b[Db", "ab"},
       {"sequence with parameters", "\x1b[1;5Cx", "x"},
+      {"a terminal's answer with a private marker", "\x1b[?1;2cx", "x"},
       {"function keys", "\x1b[15~\x1b[24~x", "x"},
       {"keypad in application mode", "\x1bOPx\x1bOMy", "xy"},
       {"function keys of the Linux console", "\x1b[[Ax", "x"},

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "text/file_statement.h"
 #include "run/run.h"
-#include "text/textfile.h"
 #include "testsupport/bytes_file.h"
 #include "testsupport/program_run.h"
 #include "testsupport/scratch_directory.h"
+#include "text/file_statement.h"
+#include "text/textfile.h"
 
 namespace {
 
@@ -310,6 +310,8 @@ TEST_F(TextFileTest, ReadsARealFileInBlocks) {
   openForReading(file, folder.file("lf.txt"));
   ASSERT_EQ(pendingFailure, 0);
   std::vector<std::string> read;
+  read.emplace_back(readTextLine(file).view());
+  EXPECT_EQ(lseek(file.handle, 0, SEEK_CUR), 128) << "a block read asks for 128 bytes";
   while (!atEndOfFile(file) && read.size() < 100) read.emplace_back(readTextLine(file).view());
   closeFile(file);
   EXPECT_EQ(read, lines);

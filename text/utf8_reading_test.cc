@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "text/textfile.h"
 #include "testsupport/bytes_file.h"
+#include "text/textfile.h"
 
 namespace {
 
@@ -49,6 +49,9 @@ TEST(Utf8Reading, ByteOrderMarkAndCutCharacters) {
         "cs"}},
       {"mark before a code page 852 name", bom + "Versenyz\x8B A\n", {"Versenyz\x8B A"}},
       {"mark only at the very start", bom + "A\n" + bom + "B\n", {"A", bom + "B"}},
+      {"a mark at the start of the second block is text",
+       std::string(128, 'a') + bom + "cs\n",
+       {std::string(128, 'a') + bom + "cs"}},
       {"a file of the mark alone", bom, {}},
       {"mark alone in the first line", bom + "\nB\n", {"", "B"}},
       {"two-byte letters cut after 254 bytes",
