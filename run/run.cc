@@ -110,8 +110,7 @@ namespace {
 
 void stopOnFailure(SourcePlace where) {
   // Most statements neither write nor fail: they cost the two tests. With the work in a
-  // function of its own, these need no registers saved (0.15k of triathlon's run on the sample
-  // data).
+  // function of its own, these need no registers saved (the figure is in bench/RESULTS.md).
   if (textWrittenThisStatement || pendingFailure != 0) endWrittenOrFailedStatement(where);
 }
 

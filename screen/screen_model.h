@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 // What one byte did, for whoever mirrors the screen elsewhere.
 enum class ScreenEffect : std::uint8_t {
@@ -67,14 +65,13 @@ class ScreenModel {
   // the next row first, and a wide character that the glyph covers in part is blanked whole.
   // Inline: the renderer places every glyph through it, one byte at a time.
   GlyphPlacement putGlyph(ScreenCell glyph, int columns);
-  // The cells from the cursor up to the last column but one, when the cursor is at the end of
-  // what its row holds (the cells before it made blank first): `putGlyph` would place one-column
-  // glyphs there one after another with nothing blanked and no wrap. Empty when the cursor is
-  // inside what its row holds.
-  std::span<ScreenCell> freshCells();
-  // After one-column glyphs were written into the first `count` (at least 1) of those cells: the
-  // cursor past them, as `putGlyph` would have moved it.
-  void passFreshCells(int count);
+  // Places code page 852 bytes at the cursor as `putGlyph` places one-column glyphs, up to the
+  // first control, the end of the bytes or the last column but one, while the cursor is at the
+  // end of what its row holds: there no glyph blanks a neighbour or wraps. `shown(byte)` is
+  // called for each byte placed, in order. Gives how many were placed: none when the cursor is
+  // inside what its row holds or the first byte is a control.
+  template <class Shown>
+  std::size_t putFreshBytes(const unsigned char* bytes, std::size_t count, Shown shown);
   // Every cell blank, the cursor at the top left.
   void clear();
 
@@ -151,14 +148,20 @@ inline GlyphPlacement ScreenModel::putGlyph(ScreenCell glyph, int columns) {
   return placement;
 }
 
-inline std::span<ScreenCell> ScreenModel::freshCells() {
+template <class Shown>
+inline std::size_t ScreenModel::putFreshBytes(const unsigned char* bytes, std::size_t count,
+                                              Shown shown) {
   holdCursorRow(column_);
-  if (column_ < heldColumns_[row_]) return {};
-  return {&cursorCell(0), static_cast<std::size_t>(columns_ - 1 - column_)};
-}
-
-inline void ScreenModel::passFreshCells(int count) {
-  assert(count > 0 && column_ + count < columns_);
-  column_ += count;
+  if (column_ < heldColumns_[row_]) return 0;
+  ScreenCell* const fresh = &cursorCell(0);
+  const std::size_t room = std::min(count, static_cast<std::size_t>(columns_ - 1 - column_));
+  std::size_t placed = 0;
+  while (placed < room && !isControl(bytes[placed])) {
+    fresh[placed] = {ScreenCell::Holds::Byte, bytes[placed]};
+    shown(bytes[placed]);
+    ++placed;
+  }
+  column_ += static_cast<int>(placed);
   heldColumns_[row_] = static_cast<std::uint16_t>(column_);
+  return placed;
 }

@@ -17,7 +17,7 @@ namespace {
 // Goes to a column of the cursor's row (CHA): unlike a backspace it means the same on every
 // terminal, also where a wrap is pending in the last column. Inline: a writer passed on by
 // address must stay in memory, and a run of glyphs would then store and read its position again
-// for every byte (0.9k of triathlon's run on a pseudo-terminal with the sample data).
+// for every byte (what that costs is in bench/RESULTS.md).
 [[gnu::always_inline]] inline void appendColumn(ScreenFrame::Writer& out, int column) {
   unsigned char sequence[16] = {'\x1b', '['};
   std::size_t length = 2;
@@ -33,16 +33,14 @@ namespace {
 // A glyph the model has placed: the terminal bytes for it and for what it did before it. What
 // it did after it is held until `releaseHeld`, so that zero-width characters after it reach the
 // terminal right behind it.
-inline void placeGlyph(ScreenFrame::Writer& out, GlyphPlacement placement,
-                       const GlyphForm& form) {
+inline void placeGlyph(ScreenFrame::Writer& out, GlyphPlacement placement, const GlyphForm& form) {
   if (placement.wrappedFirst) out.append("\r\n");
   // The blank goes on the left half, so that no terminal keeps that half's character.
   if (placement.blankedBefore) out.append("\b ");
   out.append(form);
 }
 
-inline void releaseHeld(ScreenFrame::Writer& out, GlyphPlacement& held,
-                        const ScreenModel& model) {
+inline void releaseHeld(ScreenFrame::Writer& out, GlyphPlacement& held, const ScreenModel& model) {
   if (held.blankedAfter) {
     out.append(" ");
     appendColumn(out, model.cursorColumn());
@@ -76,19 +74,15 @@ inline void TerminalRenderer::putBytes(const unsigned char* bytes, std::size_t c
   std::size_t index = 0;
   while (index < count) {
     // The one fast path of the screen output: a run of glyph bytes in a row's fresh cells,
-    // written with the cells and the frame's position in registers, without the model's general
-    // rule for each byte. Measured on a pseudo-terminal with the sample data, it saves about 18
-    // instructions a byte: 5.6k of the 66.6k that triathlon runs without it, 4.1k of ninepins'
-    // 71.9k. Every byte ends as `put` leaves it, which the renderers' tests hold it to.
+    // placed by the model in one loop with the frame's position in registers, without the
+    // model's general rule for each byte. It saves instructions for every byte of such a run
+    // (the figures are in bench/RESULTS.md). Every byte ends as `put` leaves it, which the
+    // renderers' tests hold it to.
     std::size_t run = 0;
     if (!ScreenModel::isControl(bytes[index])) {
-      const std::span<ScreenCell> fresh = model.freshCells();
-      while (run < fresh.size() && index < count && !ScreenModel::isControl(bytes[index])) {
-        fresh[run++] = {ScreenCell::Holds::Byte, bytes[index]};
-        out.append(forms[bytes[index]]);
-        ++index;
-      }
-      if (run > 0) model.passFreshCells(static_cast<int>(run));
+      run = model.putFreshBytes(bytes + index, count - index,
+                                [&](unsigned char byte) { out.append(forms[byte]); });
+      index += run;
     }
     if (run == 0) putByte(out, model, forms, bytes[index++]);
   }

@@ -39,8 +39,8 @@ int significantDigits(Real magnitude, Digits& digits) {
                                           std::chars_format::scientific);
   (void)error;  // 40 bytes hold any double in this form
   // The text is d[.ddd]e+xx or e-xx, with two or three exponent digits: the 'e' is found from
-  // the end, so the mantissa's digits are copied without a test of each. (A test of each byte
-  // for '.' and 'e' cost 0.3k of triathlon's run on the sample data.)
+  // the end, so the mantissa's digits are copied without a test of each byte for '.' and 'e'
+  // (what that saves is in bench/RESULTS.md).
   const char* e = end - 1;
   while (*e != 'e') --e;
   digits.fill('0');
