@@ -106,12 +106,10 @@ TEST(DisplayCharset, UnknownCodesetKeepsUtf8) {
 
 // What the C library would tell of the locale names in the table below.
 bool codesetOfHungarian(char* codeset, std::size_t capacity) {
-  std::snprintf(codeset, capacity, "%s", "ISO-8859-2");
-  return true;
+  return std::snprintf(codeset, capacity, "%s", "ISO-8859-2") > 0;
 }
 bool codesetOfUtf8Locale(char* codeset, std::size_t capacity) {
-  std::snprintf(codeset, capacity, "%s", "UTF-8");
-  return true;
+  return std::snprintf(codeset, capacity, "%s", "UTF-8") > 0;
 }
 bool codesetOfUnknownLocale(char*, std::size_t) {
   return false;

@@ -256,7 +256,8 @@ struct sigaction actionOf(Role role) {
 }
 
 // Each role's action, by the role's value: built once for a loop over the signals, not once for
-// each signal (152 bytes cleared and filled each time: 0.5k of a run on a terminal).
+// each signal, which would clear and fill a whole action each time (what that saves is in
+// bench/RESULTS.md).
 using RoleActions = std::array<struct sigaction, 6>;
 // Listed in the order of Role, which actionFor indexes by (a loop over the roles costs more).
 static_assert(static_cast<int>(Role::Break) == 0 && static_cast<int>(Role::Ending) == 1 &&
