@@ -103,6 +103,7 @@ function(sportresults_windows_tests)
   add_executable(windows_unit_tests
     ${source}/testsupport/test_source_units.cc
     ${source}/text/fixed_format_test.cc
+    ${source}/text/shortest_digits_test.cc
     ${source}/base/host_error_test.cc
     ${source}/console/key_decoder_test.cc
     ${source}/console/line_editor_test.cc

@@ -1,16 +1,20 @@
 #include "text/fixed_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 
+#include "text/shortest_digits.h"
+
 namespace {
 
-constexpr int SignificantDigits = 12;
+constexpr int SignificantDigits = ShortestDigitsKept;
 constexpr int MaxDecimals = 11;
 
-using Digits = std::array<char, SignificantDigits>;
+// The first 12 significant digits of the shortest text that reads back as the value: a quotient
+// such as 5400 / 40000 is stored just below 0.135, and its shortest text recovers the 0.135 that
+// the division meant.
+using Digits = LeadingDigits;
 
 // Appends through a position held apart from the text: a byte store could change the text's
 // length, so a count kept in the text would be read again for every byte.
@@ -28,30 +32,6 @@ class Writer {
   FixedText& out_;
   unsigned char* next_;
 };
-
-// Fills `digits` with the first 12 significant digits of `magnitude` (> 0), cut without
-// rounding, and gives its decimal exponent. The digits come from the shortest decimal text that
-// reads back as the same value: a quotient such as 5400 / 40000 is stored just below 0.135, and
-// its shortest text recovers the 0.135 that the division meant.
-int significantDigits(Real magnitude, Digits& digits) {
-  std::array<char, 40> text{};
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                          std::chars_format::scientific);
-  (void)error;  // 40 bytes hold any double in this form
-  // The text is d[.ddd]e+xx or e-xx, with two or three exponent digits: the 'e' is found from
-  // the end, so the mantissa's digits are copied without a test of each byte for '.' and 'e'
-  // (what that saves is in bench/RESULTS.md).
-  const char* e = end - 1;
-  while (*e != 'e') --e;
-  digits.fill('0');
-  digits[0] = text[0];
-  const char* after = text.data() + 2;  // the point's next byte, when there is a point
-  const std::ptrdiff_t more = std::min<std::ptrdiff_t>(e - after, SignificantDigits - 1);
-  for (std::ptrdiff_t index = 0; index < more; ++index) digits[1 + index] = after[index];
-  int exponent = 0;
-  for (const char* c = e + 2; c != end; ++c) exponent = exponent * 10 + (*c - '0');
-  return e[1] == '-' ? -exponent : exponent;
-}
 
 // Keeps the digits up to n = exponent + 1 + decimals (at most 11 of them) and rounds at
 // position n, half away from zero; a carry off the front leaves a single 1 one place higher.
@@ -101,7 +81,7 @@ FixedText formatFixed(Real value, std::int16_t decimals) {
   Digits digits;
   digits.fill('0');
   int exponent = 0;
-  if (value != 0) exponent = significantDigits(std::fabs(value), digits);
+  if (value != 0) exponent = shortestLeadingDigits(std::fabs(value), digits);
   roundDigits(digits, exponent, places);
 
   if (value < 0) writer.put('-');
