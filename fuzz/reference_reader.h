@@ -5,7 +5,8 @@
 // at CR LF, a lone CR or a lone LF; a Ctrl-Z ends the content; a text keeps 255 bytes; a number
 // is the first token of at most 32 bytes above the blank after bytes 0 to 32. A UTF-8 byte order
 // mark at the very start is no content, and a text cut inside a UTF-8 character keeps only the
-// characters before it.
+// characters before it. A file that starts with a UTF-16 byte order mark is its UTF-16 text
+// turned into UTF-8 whole, each lone surrogate and an odd last byte as U+FFFD.
 
 #include <cstddef>
 #include <cstdint>
@@ -115,6 +116,48 @@ inline std::size_t cutCharacter(const std::string& text, unsigned char next) {
   return 0;
 }
 
+inline void appendUtf8(std::string& text, char32_t value) {
+  if (value < 0x80) {
+    text += static_cast<char>(value);
+  } else if (value < 0x800) {
+    text += static_cast<char>(0xC0 | value >> 6);
+    text += static_cast<char>(0x80 | (value & 0x3F));
+  } else if (value < 0x10000) {
+    text += static_cast<char>(0xE0 | value >> 12);
+    text += static_cast<char>(0x80 | (value >> 6 & 0x3F));
+    text += static_cast<char>(0x80 | (value & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | value >> 18);
+    text += static_cast<char>(0x80 | (value >> 12 & 0x3F));
+    text += static_cast<char>(0x80 | (value >> 6 & 0x3F));
+    text += static_cast<char>(0x80 | (value & 0x3F));
+  }
+}
+
+// The UTF-16 code units after the mark, whole file at once.
+inline std::string utf16ToUtf8(const unsigned char* bytes, std::size_t size, bool bigEndian) {
+  std::string text;
+  auto unit = [&](std::size_t at) -> char32_t {
+    return bigEndian ? char32_t{bytes[at]} << 8 | bytes[at + 1]
+                     : char32_t{bytes[at + 1]} << 8 | bytes[at];
+  };
+  std::size_t at = 2;
+  for (; at + 2 <= size; at += 2) {
+    const char32_t first = unit(at);
+    if (first >= 0xD800 && first <= 0xDBFF && at + 4 <= size) {
+      const char32_t second = unit(at + 2);
+      if (second >= 0xDC00 && second <= 0xDFFF) {
+        appendUtf8(text, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+        at += 2;
+        continue;
+      }
+    }
+    appendUtf8(text, first >= 0xD800 && first <= 0xDFFF ? 0xFFFD : first);
+  }
+  if (at < size) appendUtf8(text, 0xFFFD);
+  return text;
+}
+
 class Reader {
  public:
   static constexpr std::size_t TextLimit = 255;
@@ -122,12 +165,24 @@ class Reader {
 
   // Everything from the first Ctrl-Z on is out of reach: no rule ever consumes one.
   Reader(const unsigned char* bytes, std::size_t size) : bytes_(bytes) {
+    if (size >= 2 &&
+        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+      converted_ = utf16ToUtf8(bytes, size, bytes[0] == 0xFE);
+      isUtf16_ = true;
+      bytes_ = reinterpret_cast<const unsigned char*>(converted_.data());
+      size = converted_.size();
+      bytes = bytes_;
+    }
     const void* mark = std::memchr(bytes, 26, size);
     end_ = mark ? static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - bytes) : size;
-    if (end_ >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) at_ = 3;
+    if (!isUtf16_ && end_ >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) at_ = 3;
   }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
+  // Bytes of the text consumed: of the file's own bytes unless it is UTF-16.
   std::size_t consumed() const { return at_; }
+  bool isUtf16() const { return isUtf16_; }
   bool atEnd() const { return at_ >= end_; }
   bool atEndAfterBlanks() {
     skipBlanks();
@@ -170,6 +225,8 @@ class Reader {
     }
   }
 
+  std::string converted_;  // a UTF-16 file's text
+  bool isUtf16_ = false;
   const unsigned char* bytes_;
   std::size_t end_ = 0;
   std::size_t at_ = 0;

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "base/failure.h"
-#include "text/textfile.h"
 #include "fuzz/check.h"
 #include "fuzz/reference_reader.h"
 #include "testsupport/bytes_file.h"
+#include "text/textfile.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ bool step(unsigned char operation, TextFile& file, reference::Reader& expected, 
     }
   }
   FUZZ_CHECK(pendingFailure == 0);
-  FUZZ_CHECK(consumedOf(file, size) == expected.consumed());
+  // A UTF-16 file's bytes read are not its text's: the position is not comparable.
+  if (!expected.isUtf16()) FUZZ_CHECK(consumedOf(file, size) == expected.consumed());
   // The end once reached stays.
   if (wasAtEnd) FUZZ_CHECK(atEndOfFile(file));
   return true;
@@ -104,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t reads = 0;
   while (!failed && !atEndOfFile(file)) {
     FUZZ_CHECK(++reads <= length);
-    const std::size_t before = consumedOf(file, length);
+    const std::size_t before = expected.consumed();
     failed = !step(2, file, expected, length);
-    FUZZ_CHECK(consumedOf(file, length) > before);
+    FUZZ_CHECK(expected.consumed() > before);
   }
   if (failed)
     expectInert(file, length);

@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "base/host_error.h"
+#include "chars/utf16.h"
 #include "chars/utf8.h"
 #include "host/host.h"
 #include "text/file_statement.h"
@@ -74,6 +75,10 @@ void bindName(TextFile& file, std::string_view name) {
   file.count = 0;
   file.atPhysicalEnd = false;
   file.destination = Destination::Buffered;
+  file.encoding = FileEncoding::Bytes;
+  file.encodedAtEnd = false;
+  file.encodedPosition = 0;
+  file.encodedCount = 0;
 }
 
 // Whether an operation may go on: nothing does while a failure is pending, and a file in another
@@ -91,24 +96,71 @@ bool readable(const TextFile& file) {
   return isUsable(file, FileState::Reading, failure::NotOpenForInput);
 }
 
-void fillBuffer(TextFile& file) {
+// One block read into `bytes`; its count, 0 at the end or after a failure, which ends the file.
+std::uint16_t readBlock(TextFile& file, unsigned char* bytes, std::size_t capacity) {
   // A file without end (a link to /dev/zero) must not outlast the interrupt key.
   if (host::breakPending()) stopOnBreak();
+  const long got = host::readSome(file.handle, bytes, capacity);
+  if (got >= 0) return static_cast<std::uint16_t>(got);
+  recordHostError(static_cast<int>(-got), Transfer::Reading);
+  return 0;
+}
+
+// Turns encoded bytes into UTF-8 text in the buffer, reading more of them when those held give
+// no whole character; the text is empty only at the end of the file.
+void convertUtf16(TextFile& file) {
+  const utf16::ByteOrder order = file.encoding == FileEncoding::Utf16LittleEndian
+                                     ? utf16::ByteOrder::LittleEndian
+                                     : utf16::ByteOrder::BigEndian;
   file.position = 0;
   file.count = 0;
-  const long got = host::readSome(file.handle, file.buffer.data(), TextFile::BufferSize);
-  if (got < 0)
-    recordHostError(static_cast<int>(-got), Transfer::Reading);  // and the file ends here
-  else
-    file.count = static_cast<std::uint16_t>(got);
+  for (;;) {
+    const utf16::Converted done = utf16::toUtf8(
+        file.encoded.data() + file.encodedPosition, file.encodedCount - file.encodedPosition, order,
+        file.encodedAtEnd, file.buffer.data(), TextFile::BufferSize);
+    file.encodedPosition = static_cast<std::uint16_t>(file.encodedPosition + done.consumed);
+    file.count = static_cast<std::uint16_t>(done.produced);
+    if (file.count > 0 || file.encodedAtEnd) break;
+    // What is left is the start of a character: it goes first, the next block after it.
+    const std::size_t left = file.encodedCount - file.encodedPosition;
+    std::copy_n(file.encoded.data() + file.encodedPosition, left, file.encoded.data());
+    const std::uint16_t got =
+        readBlock(file, file.encoded.data() + left, TextFile::BufferSize - left);
+    file.encodedPosition = 0;
+    file.encodedCount = static_cast<std::uint16_t>(left + got);
+    if (got == 0) file.encodedAtEnd = true;
+  }
   if (file.count == 0) file.atPhysicalEnd = true;
 }
 
-// A UTF-8 byte order mark that the first block starts with is no part of the file's text.
-void skipByteOrderMark(TextFile& file) {
-  static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
-  if (file.count >= sizeof mark && std::equal(mark, mark + sizeof mark, file.buffer.data()))
-    file.position = sizeof mark;
+void fillBuffer(TextFile& file) {
+  if (file.encoding != FileEncoding::Bytes) {
+    convertUtf16(file);
+    return;
+  }
+  file.position = 0;
+  file.count = readBlock(file, file.buffer.data(), TextFile::BufferSize);
+  if (file.count == 0) file.atPhysicalEnd = true;
+}
+
+// A byte order mark that the first block starts with is no part of the file's text. A UTF-16 one
+// makes the file UTF-16: the rest of the block is its first encoded bytes.
+void takeByteOrderMark(TextFile& file) {
+  static constexpr unsigned char utf8Mark[] = {0xEF, 0xBB, 0xBF};
+  if (file.count >= sizeof utf8Mark &&
+      std::equal(utf8Mark, utf8Mark + sizeof utf8Mark, file.buffer.data())) {
+    file.position = sizeof utf8Mark;
+    return;
+  }
+  const std::optional<utf16::ByteOrder> order = utf16::orderOfMark(file.buffer.data(), file.count);
+  if (!order) return;
+  file.encoding = *order == utf16::ByteOrder::LittleEndian ? FileEncoding::Utf16LittleEndian
+                                                           : FileEncoding::Utf16BigEndian;
+  constexpr std::size_t markLength = 2;
+  file.encodedCount = static_cast<std::uint16_t>(file.count - markLength);
+  std::copy_n(file.buffer.data() + markLength, file.encodedCount, file.encoded.data());
+  file.encodedPosition = 0;
+  convertUtf16(file);
 }
 
 // Brings the next block in once the buffer is used up; false at the physical end of the file.
@@ -118,7 +170,7 @@ bool refill(TextFile& file) {
     const bool first = file.count == 0;  // nothing read yet: a block read always gives a byte
     fillBuffer(file);
     if (file.count == 0) return false;
-    if (first) skipByteOrderMark(file);
+    if (first) takeByteOrderMark(file);
   }
   return true;
 }

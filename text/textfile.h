@@ -22,6 +22,10 @@ enum class Destination : std::uint8_t {
   Console,   // the screen: each text goes to the console at once
 };
 
+// How the bytes of a file read become its text: as they are, or, for a file that starts with a
+// UTF-16 byte order mark, turned from UTF-16 into UTF-8 as they are read.
+enum class FileEncoding : std::uint8_t { Bytes, Utf16LittleEndian, Utf16BigEndian };
+
 // A text file bound to a plain name in the current directory, read and written through a
 // 128-byte buffer. Lines are written with CR LF; Ctrl-Z (26) ends a file's readable content.
 struct TextFile {
@@ -36,6 +40,13 @@ struct TextFile {
   std::uint16_t count = 0;     // reading: valid bytes in buffer
   bool atPhysicalEnd = false;  // reading: a block read gave no byte (or failed)
   Destination destination = Destination::Buffered;
+  // Reading UTF-16: `buffer` holds the UTF-8 text, `encoded` the bytes read and not yet turned
+  // into it.
+  FileEncoding encoding = FileEncoding::Bytes;
+  bool encodedAtEnd = false;  // the block reads of the encoded bytes have come to the end
+  std::uint16_t encodedPosition = 0;
+  std::uint16_t encodedCount = 0;
+  std::array<unsigned char, BufferSize> encoded{};
 };
 
 // The console screen, open for writing from `startProgram` on (see console.h).
