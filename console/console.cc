@@ -176,14 +176,15 @@ bool shutDown() {
   return givenBack;
 }
 
-void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun) {
+void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun,
+           ScreenTarget target) {
   endTheRun = endRun;
   host::openStandardDescriptors();
   charset.useEnvironment({host::localeVariable("LC_ALL"), host::localeVariable("LC_CTYPE"),
                           host::localeVariable("LANG"), host::environmentCodeset});
   // Handlers first: an ending signal that comes once the modes are changed finds them.
   host::installSignalHandlers(overflowReport, overflowStatus);
-  terminalFd = host::openControllingTerminal();
+  terminalFd = target == ScreenTarget::TerminalIfAny ? host::openControllingTerminal() : -1;
   if (terminalFd >= 0 && host::enterProgramModes(terminalFd)) {
     int columns = 0;
     int rows = 0;

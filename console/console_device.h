@@ -13,11 +13,16 @@ namespace console {
 // terminal given back, then the exit status. It must not return.
 using EndOfRun = void (*)(std::uint8_t exitCode);
 
+// Where the screen goes: to the controlling terminal when the process has one, or as plain lines
+// to standard output, the closing line read from standard input, whether it has one or not.
+enum class ScreenTarget : std::uint8_t { TerminalIfAny, PlainLines };
+
 // Start-up of the run: standard handles made safe, the display's character set taken from the
 // locale, the signal handlers installed (see host::installSignalHandlers for the two overflow
 // arguments), then the controlling terminal put in the run's modes, or lines on standard output
-// without one. Nothing is shown.
-void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun);
+// without one or for `PlainLines`, where the terminal is not opened at all. Nothing is shown.
+void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun,
+           ScreenTarget target);
 
 // One text written to `screen`, whole; shown by the screen rules, as UTF-8 when it is UTF-8 text.
 void showBytes(const unsigned char* bytes, std::size_t count);

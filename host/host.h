@@ -54,7 +54,8 @@ int close(int handle);                                                    // 0, 
 // at start still fail, with EBADF: nothing written there reaches anyone.
 void openStandardDescriptors();
 
-// The locale's environment: the value of LC_ALL, LC_CTYPE or LANG; nullptr when it is unset.
+// The locale's environment: the value of LC_ALL, LC_CTYPE, LC_MESSAGES or LANG; nullptr when it
+// is unset.
 const char* localeVariable(const char* name);
 // The codeset of the character-type locale that the environment names, as the C library tells
 // it, NUL-terminated in `codeset` (cut to `capacity` - 1 bytes); false when the C library does

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 
+#include "chars/display_charset.h"
+#include "chars/utf8.h"
 #include "host/host.h"
+#include "run/run.h"
 
 namespace {
 
@@ -39,6 +42,20 @@ class LineWriter {
       }
     }
   }
+  // UTF-8 text in the display's character set: as it is, or each character converted to the
+  // locale's 8-bit set ("?" for one it lacks).
+  void putInCharset(std::string_view text, const DisplayCharset& charset) {
+    if (charset.isUtf8()) {
+      put(text);
+      return;
+    }
+    std::array<unsigned char, DisplayCharset::MaxGlyphBytes> bytes{};
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t count =
+          charset.encodeCharacter(utf8::nextCharacter(text, at), bytes.data());
+      for (std::size_t i = 0; i < count; ++i) putByte(bytes[i]);
+    }
+  }
   // True when every byte was written.
   bool finish() {
     flush();
@@ -61,14 +78,9 @@ class LineWriter {
   bool ok_ = true;
 };
 
-// Writes the answer to standard output and ends the process: 0, or 74 when standard
-// output did not take it all (closed, or a full disk), so that a script is not told it got the
-// text.
-[[noreturn]] void answer(std::string_view name, std::string_view first,
-                         std::string_view second = {}) {
-  LineWriter out(host::StandardOutput);
-  out.put(first);
-  out.put(second);
+// Ends the process after the answer: 0, or 74 when standard output did not take it all (closed,
+// or a full disk), so that a script is not told it got the text.
+[[noreturn]] void endAnswer(LineWriter& out, std::string_view name) {
   if (out.finish()) host::endProcess(0);
   LineWriter error(host::StandardError);
   error.put(name);
@@ -77,12 +89,45 @@ class LineWriter {
   host::endProcess(OutputErrorStatus);
 }
 
+// Whether the language of messages that the locale names is Hungarian: the first non-empty of
+// LC_ALL, LC_MESSAGES and LANG is "hu", alone or before a territory, a codeset or a modifier.
+bool messagesInHungarian() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = host::localeVariable(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string_view language = value;
+    return language.starts_with("hu") &&
+           (language.size() == 2 || language[2] == '_' || language[2] == '.' || language[2] == '@');
+  }
+  return false;
+}
+
+[[noreturn]] void answerHelp(const ProgramUsage& usage) {
+  LineWriter out(host::StandardOutput);
+  if (messagesInHungarian()) {
+    DisplayCharset charset;
+    charset.useEnvironment({host::localeVariable("LC_ALL"), host::localeVariable("LC_CTYPE"),
+                            host::localeVariable("LANG"), host::environmentCodeset});
+    out.putInCharset(usage.hungarianHelp, charset);
+  } else {
+    out.put(usage.help);
+  }
+  endAnswer(out, usage.name);
+}
+
+[[noreturn]] void answerVersion(const ProgramUsage& usage) {
+  LineWriter out(host::StandardOutput);
+  out.put(usage.name);
+  out.put(" (" SPORTRESULTS_PACKAGE ") " SPORTRESULTS_VERSION "\n");
+  endAnswer(out, usage.name);
+}
+
 [[noreturn]] void refuse(std::string_view name, std::string_view argument) {
   LineWriter error(host::StandardError);
   error.put(name);
   error.put(": unexpected argument '");
   error.putQuoted(argument);
-  error.put("' (it takes none; see ");
+  error.put("' (it takes only --help, --version or --plain, alone; see ");
   error.put(name);
   error.put(" --help)\n");
   error.finish();
@@ -95,10 +140,13 @@ void answerCommandLine(int argc, const char* const* argv, const ProgramUsage& us
   if (argc <= 1 || argv[1] == nullptr) return;
   const std::string_view first = argv[1];
   const bool alone = argc == 2 || argv[2] == nullptr;
-  if (alone && first == "--help") answer(usage.name, usage.help);
-  if (alone && first == "--version")
-    answer(usage.name, usage.name, " (" SPORTRESULTS_PACKAGE ") " SPORTRESULTS_VERSION "\n");
-  // The first argument that has no place: after --help or --version, the one that follows.
-  const bool firstHasPlace = first == "--help" || first == "--version";
+  if (alone && first == "--help") answerHelp(usage);
+  if (alone && first == "--version") answerVersion(usage);
+  if (alone && first == "--plain") {
+    runWithoutTerminal();
+    return;
+  }
+  // The first argument that has no place: after an option, the one that follows.
+  const bool firstHasPlace = first == "--help" || first == "--version" || first == "--plain";
   refuse(usage.name, firstHasPlace ? std::string_view(argv[2]) : first);
 }

@@ -84,13 +84,19 @@ ReportText reportOf(std::uint16_t number, std::uint16_t segment, std::uint16_t o
 // is not known there, and FFFF:FFFF, a line of no listed source file, names no statement.
 ReportText overflowReport;
 
+console::ScreenTarget screenTarget = console::ScreenTarget::TerminalIfAny;
+
 }  // namespace
+
+void runWithoutTerminal() {
+  screenTarget = console::ScreenTarget::PlainLines;
+}
 
 void startProgram(std::span<const std::string_view> units) {
   programUnits = units;
   pendingFailure = 0;
   overflowReport = reportOf(failure::StackOverflow, UnlistedSegment, UnknownOffset);
-  console::start(overflowReport.view(), failure::StackOverflow, endProgram);
+  console::start(overflowReport.view(), failure::StackOverflow, endProgram, screenTarget);
   startTextFiles({console::showBytes, console::stopOnBreak});
 }
 

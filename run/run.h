@@ -1,9 +1,9 @@
 #pragma once
 
 // A program's run: its start, the end of each statement with its failure test, the stop with a
-// run-time report, and its end. The report names the failing statement: the segment is the number of its
-// source file in the program's list (see startProgram), the offset its line, both as four upper-case
-// hexadecimal digits.
+// run-time report, and its end. The report names the failing statement: the segment is the number
+// of its source file in the program's list (see startProgram), the offset its line, both as four
+// upper-case hexadecimal digits.
 
 #include <cstdint>
 #include <limits>
@@ -38,6 +38,11 @@ void stopOnFailure(SourcePlace where = SourcePlace::here());
 // Stops the run: screen output shown, terminal given back, the report on standard output, the
 // number as exit code.
 [[noreturn]] void stopWithError(std::uint16_t number, SourcePlace where = SourcePlace::here());
+
+// Makes the run one without a terminal, whether the process has one or not: the screen text
+// goes to standard output as plain lines, the closing line is read from standard input, and the
+// terminal is never opened, so its modes stay as they are. Called before `startProgram`.
+void runWithoutTerminal();
 
 // Shows what is held, gives the terminal back as it was at start and ends the process.
 [[noreturn]] void endProgram(std::uint8_t exitCode);

@@ -1,6 +1,7 @@
-// The command line of both programs, end to end on a terminal: --help and --version are
-// answered, every other command line is refused with 64, and none of them touches the terminal,
-// the screen or a file of the folder it runs in.
+// The command line of both programs, end to end on a terminal: --help (in Hungarian when the
+// locale's language is Hungarian) and --version are answered, every other command line but
+// --plain alone is refused with 64, and none of them touches the terminal, the screen or a file
+// of the folder it runs in.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -86,18 +87,44 @@ void prepareFolder(const ProgramUnderTest& program, const ScratchDirectory& dire
     ::utimensat(AT_FDCWD, directory.file(name).c_str(), past, AT_SYMLINK_NOFOLLOW);
 }
 
-enum class Answer : std::uint8_t { Help, Version, Refusal };
+enum class Answer : std::uint8_t { Help, HungarianHelp, Version, Refusal };
 
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> arguments;
   Answer answer;
   const char* refused;  // Refusal: the argument named, as the message shows it
+  std::vector<std::string> environment = {};
+  // HungarianHelp: the start of the text in the locale's character set
+  const char* start = "Haszn\xC3\xA1lat: ";
 };
 
 const CommandLineCase commandLineCases[] = {
     {"Help", {"--help"}, Answer::Help, nullptr},
+    {"HelpInHungarian", {"--help"}, Answer::HungarianHelp, nullptr, {"LANG=hu_HU.UTF-8"}},
+    {"HelpInHungarianLatin2",
+     {"--help"},
+     Answer::HungarianHelp,
+     nullptr,
+     {"LANG=hu_HU.ISO-8859-2"},
+     "Haszn\xE1lat: "},
+    {"HelpInHungarianByMessages",
+     {"--help"},
+     Answer::HungarianHelp,
+     nullptr,
+     {"LC_MESSAGES=hu", "LANG=en_US.UTF-8"}},
+    {"HelpByLcAllOverHungarian",
+     {"--help"},
+     Answer::Help,
+     nullptr,
+     {"LC_ALL=C", "LANG=hu_HU.UTF-8"}},
+    {"HelpOfAnotherLanguageStartingWithH", {"--help"}, Answer::Help, nullptr, {"LANG=hr_HR.UTF-8"}},
     {"Version", {"--version"}, Answer::Version, nullptr},
+    {"PlainTwice", {"--plain", "--plain"}, Answer::Refusal, "--plain"},
+    {"PlainAndAWord", {"--plain", "x"}, Answer::Refusal, "x"},
+    {"WordAndPlain", {"x", "--plain"}, Answer::Refusal, "x"},
+    {"HelpAndPlain", {"--help", "--plain"}, Answer::Refusal, "--plain"},
+    {"ShortPlain", {"-p"}, Answer::Refusal, "-p"},
     {"ShortHelp", {"-h"}, Answer::Refusal, "-h"},
     {"Word", {"x"}, Answer::Refusal, "x"},
     {"HelpAndAWord", {"--help", "x"}, Answer::Refusal, "x"},
@@ -128,6 +155,7 @@ TEST_P(CommandLine, IsAnsweredWithoutTouchingTheTerminalOrAFile) {
   options.program = program.path;
   options.arguments = c.arguments;
   options.workingDirectory = directory.path();
+  options.environment = c.environment;
   TerminalSession session(options);
   ASSERT_TRUE(session.waitForExit());
 
@@ -140,6 +168,19 @@ TEST_P(CommandLine, IsAnsweredWithoutTouchingTheTerminalOrAFile) {
       for (const std::string& file : program.results) EXPECT_NE(help.find(file), std::string::npos);
       EXPECT_NE(help.find("current folder"), std::string::npos) << help;
       EXPECT_NE(help.find("man " + name), std::string::npos) << help;
+      EXPECT_NE(help.find("man -l man/" + name + ".1"), std::string::npos) << help;
+      EXPECT_NE(help.find("--plain"), std::string::npos) << help;
+      EXPECT_EQ(help.back(), '\n');
+      EXPECT_EQ(session.standardError(), "");
+      break;
+    }
+    case Answer::HungarianHelp: {
+      EXPECT_EQ(session.exitCode(), 0);
+      const std::string& help = session.standardOutput();
+      EXPECT_EQ(help.rfind(c.start + name + "\n", 0), 0U) << help;
+      for (const std::string& file : program.inputs) EXPECT_NE(help.find(file), std::string::npos);
+      EXPECT_NE(help.find("man -L hu " + name), std::string::npos) << help;
+      EXPECT_NE(help.find("man -l man/hu/" + name + ".1"), std::string::npos) << help;
       EXPECT_EQ(help.back(), '\n');
       EXPECT_EQ(session.standardError(), "");
       break;
@@ -153,7 +194,9 @@ TEST_P(CommandLine, IsAnsweredWithoutTouchingTheTerminalOrAFile) {
       EXPECT_EQ(session.exitCode(), 64);
       EXPECT_EQ(session.standardOutput(), "");
       EXPECT_EQ(session.standardError(), name + ": unexpected argument '" + c.refused +
-                                             "' (it takes none; see " + name + " --help)\n");
+                                             "' (it takes only --help, --version or --plain, "
+                                             "alone; see " +
+                                             name + " --help)\n");
       break;
   }
 
