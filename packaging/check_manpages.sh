@@ -15,9 +15,10 @@
 # an example block marked `.\" checked: commands` runs, in the order of the page, in a shell
 # with job control on a terminal of its own (as a user types them) and must print what the page
 # shows under it and succeed. A bare program name runs without a terminal, and what it prints
-# must be the block marked `.\" checked: screen`. Each page says "folder" (English) or
+# must be the block marked `.\" checked: screen`. The commands of the users' README that follow
+# a line `<!-- checked: commands -->` run the same way, each language's on its own. Each page says "folder" (English) or
 # "könyvtár" (Hungarian), and indents every example block. The claims that no example shows are
-# run as well, without a terminal: the report's CR LF, options that must stand alone, hexadecimal
+# run as well, without a terminal: the report's CR LF, the options that must stand alone, hexadecimal
 # times as 32-bit values, a tab after a time, a blank line between competitors, the order of
 # ties, result files kept by a run that stops early, a result file linked into a missing folder,
 # a system error number as the status, a code page 852 name misread as UTF-8, and the character
@@ -190,7 +191,7 @@ check_page() {
     fail "$page: the page is of version '$version', the project of $project_version"
 
   local option
-  for option in help version; do
+  for option in help version plain; do
     grep -A1 -x '\.TP' "$path" | grep -qx "\\.B \\\\-\\\\-$option" ||
       fail "$page: the option --$option is not explained"
   done
@@ -326,12 +327,13 @@ check_quoted_samples() {
   fi
 }
 
-# Runs the commands of the page's `checked: commands` blocks, in their order, in one shell with
-# job control on a terminal of its own, in an empty directory; the sample data's installed place
-# stands for the source tree's examples.
-check_commands() {
-  local page=$1 program=$2 path=$source_dir/man/$1
-  local run=$work/commands-${page//\//-}
+# Runs the commands of a stream of example blocks (as example_blocks gives them) in their order,
+# in one shell with job control on a terminal of its own, in an empty directory, and compares
+# what each prints with the lines under it; `what` names the source in findings. The sample
+# data's installed place stands for the source tree's examples. A bare program name shows its
+# screen on the terminal: run without one, what it prints must be the file `screen` (when given).
+run_commands() {
+  local what=$1 run=$2 screen=$3
   rm -rf "$run" && mkdir -p "$run/home" "$run/bin" "$run/expected" "$run/actual"
   ln -s "$triathlon_program" "$run/bin/triathlon"
   ln -s "$ninepins_program" "$run/bin/ninepins"
@@ -347,7 +349,6 @@ check_commands() {
           command=${line#\$ }
           command=${command//\/usr\/share\/doc\/sportresults\/examples/$source_dir/examples}
           : >"$run/expected/$count"
-          # A bare program name shows its screen on the terminal: run without one, it prints it.
           if [ "$command" = triathlon ] || [ "$command" = ninepins ]; then
             screen_run[$count]=1
             command="setsid -w $command </dev/null"
@@ -358,15 +359,15 @@ check_commands() {
           ;;
         *)
           if [ "$count" = 0 ]; then
-            fail "$page: an example shows output before any command: $line"
+            fail "$what: an example shows output before any command: $line"
           else
             printf '%s\n' "$line" >>"$run/expected/$count"
           fi
           ;;
       esac
-    done < <(example_blocks "$path" commands)
+    done
   } >"$script"
-  [ "$count" -gt 0 ] || fail "$page: no example marked 'commands'"
+  [ "$count" -gt 0 ] || fail "$what: no example marked 'commands'"
 
   # The shell has the terminal as its standard input, output and error, so that it can give each
   # job the terminal as an interactive shell does.
@@ -378,23 +379,33 @@ check_commands() {
   for ((n = 1; n <= count; n++)); do
     command=$(sed -n "$((2 * n))s/^{ //p" "$script")
     if [ ! -f "$run/actual/$n.status" ]; then
-      fail "$page: the example command '$command' did not come to its end"
+      fail "$what: the example command '$command' did not come to its end"
       continue
     fi
     status=$(cat "$run/actual/$n.status")
-    [ "$status" = 0 ] || fail "$page: the example command '$command' ended with $status"
+    [ "$status" = 0 ] || fail "$what: the example command '$command' ended with $status"
     sed -i 's/\r$//' "$run/actual/$n"
     if [ -n "${screen_run[$n]:-}" ]; then
-      [ ! -s "$run/expected/$n" ] || fail "$page: '$command' shows its output on the screen block"
+      [ ! -s "$run/expected/$n" ] || fail "$what: '$command' shows its output on the screen block"
       # The screen text; the closing line read from the empty standard input adds nothing shown.
       sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$run/actual/$n" >"$run/screen.txt"
-      example_block "$path" screen >"$run/expected/screen"
-      [ -s "$run/expected/screen" ] || fail "$page: no example marked 'screen'"
-      compare_lines "$page: the example screen" "$run/expected/screen" "$run/screen.txt"
+      if [ -s "$screen" ]; then
+        compare_lines "$what: the example screen" "$screen" "$run/screen.txt"
+      else
+        fail "$what: no example marked 'screen'"
+      fi
     else
-      compare_lines "$page: the example command '$command'" "$run/expected/$n" "$run/actual/$n"
+      compare_lines "$what: the example command '$command'" "$run/expected/$n" "$run/actual/$n"
     fi
   done
+}
+
+# Runs the commands of the page's `checked: commands` blocks.
+check_commands() {
+  local page=$1 program=$2 path=$source_dir/man/$1
+  local run=$work/commands-${page//\//-}
+  example_block "$path" screen >"$work/screen-${page//\//-}"
+  run_commands "$page" "$run" "$work/screen-${page//\//-}" < <(example_blocks "$path" commands)
 
   # Every command of the examples is one of these.
   local unchecked
@@ -450,7 +461,7 @@ check_claims() {
   new_claim_folder
   claim "that the run-time report ends with CR LF" 2 "^Runtime error 002 at 0001:[0-9A-F]{4}\.$cr\$" \
     "$triathlon_program"
-  for option in --help --version; do
+  for option in --help --version --plain; do
     claim "that $option must be the only argument" 64 "" "$triathlon_program" "$option" "$option"
     claim "that $option must be the only argument" 64 "" "$ninepins_program" "$option" "$option"
   done
@@ -536,8 +547,30 @@ check_claims() {
     fail "the pages say that a misread name's bytes go to the result files as they were"
 }
 
+# The blocks of the users' README marked `<!-- checked: commands -->` in one language's half
+# (`en` before the line "---", `hu` after it), as example_blocks gives those of a page: the
+# indented lines after the mark, unindented.
+readme_blocks() {
+  awk -v language="$2" '
+    /^---$/ { half = "hu"; next }
+    (half == "" ? "en" : half) != language { next }
+    $0 == "<!-- checked: commands -->" { found = 1; next }
+    found && /^    / { if (!inside) print "@@block"; inside = 1; print substr($0, 5); next }
+    found && inside && !/^    / { found = 0; inside = 0 }
+  ' "$1"
+}
+
+check_readme() {
+  local readme=$source_dir/packaging/README.md language
+  for language in en hu; do
+    run_commands "packaging/README.md ($language)" "$work/readme-$language" "" \
+      < <(readme_blocks "$readme" "$language")
+  done
+}
+
 if [ -n "$triathlon_program" ] && [ -n "$ninepins_program" ]; then
   check_claims
+  check_readme
   for page in triathlon.1 hu/triathlon.1 ninepins.1 hu/ninepins.1; do
     program=${page#hu/}
     program=${program%.1}
