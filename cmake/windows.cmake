@@ -16,11 +16,40 @@ set(SPORTRESULTS_STATIC OFF)
 set(SPORTRESULTS_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built with the cross compiler")
 
-# Unused functions and data stay out of the programs; file names in the programs are relative to
-# the source tree, and the files carry no link time: the same sources give the same programs.
-add_compile_options(-ffunction-sections -fdata-sections
+# Unused functions stay out of the programs; file names in the programs are relative to the
+# source tree, and the files carry no link time: the same sources give the same programs. No
+# -fdata-sections: mingw's GCC then puts each zero-initialised object in a `.data$` section of
+# its own, which the linker merges into .data and writes into the file (the 4 MiB screen model
+# would be 4 MiB of zero bytes in each .exe); without it they stay in .bss.
+add_compile_options(-ffunction-sections
                     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_link_options(-static -Wl,--gc-sections -Wl,--no-insert-timestamp)
+enable_language(RC)
+
+# What each program carries beyond its code: a version resource (name, version, description) and
+# the manifest (started as the user who starts it, the Windows versions it supports). What ships
+# is stripped; the symbols stay beside it in <program>.exe.debug, for a debugger and for the check
+# that the programs carry no test code.
+set(SPORTRESULTS_DESCRIPTION_triathlon "Triathlon results: podium, average speeds, total times")
+set(SPORTRESULTS_DESCRIPTION_ninepins "Nine-pin game results: faults, pins, eliminations")
+function(sportresults_windows_program target)
+  set(SPORTRESULTS_PROGRAM ${target})
+  set(SPORTRESULTS_DESCRIPTION ${SPORTRESULTS_DESCRIPTION_${target}})
+  set(SPORTRESULTS_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows_program.manifest)
+  set(resources ${PROJECT_BINARY_DIR}/resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_program.rc.in ${resources} @ONLY)
+  target_sources(${target} PRIVATE ${resources})
+  set_property(SOURCE ${resources} APPEND PROPERTY OBJECT_DEPENDS ${SPORTRESULTS_MANIFEST})
+  # Both tools write the time of day into the file's header unless SOURCE_DATE_EPOCH gives one:
+  # 0, as the linker left it.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}>
+            $<TARGET_FILE:${target}>.debug
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
 
 # --- The native build on the build machine --------------------------------------------------
 
@@ -121,9 +150,14 @@ function(sportresults_windows_tests)
   gtest_discover_tests(windows_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES FIXTURES_REQUIRED wine)
 
-  # The programs as shipped: nothing of the tests in them.
+  # The programs as shipped: nothing of the tests in them (read from the symbols kept beside
+  # them), each under 1.2 MB, stripped, with its version resource and manifest.
   add_test(NAME windows.no_test_code
            COMMAND sh ${PROJECT_SOURCE_DIR}/testing/no_test_code.sh
+                   $<TARGET_FILE:triathlon>.debug $<TARGET_FILE:ninepins>.debug)
+  add_test(NAME windows.program_files
+           COMMAND sh ${PROJECT_SOURCE_DIR}/testing/windows_program_files.sh
+                   ${CMAKE_RC_COMPILER} ${CMAKE_OBJDUMP} ${PROJECT_VERSION}
                    $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins>)
 
   # A stack overflow still ends the run with the report of 202, and nothing else on standard
