@@ -89,7 +89,8 @@ if(SPORTRESULTS_WINDOWS_TESTS)
                  ${PROJECT_BINARY_DIR}/run_under_wine.sh @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/run_under_wine.sh)
+  # The test executables run with wine's error messages kept in their log.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/run_under_wine.sh --wine-messages)
 
   # The prefix, made once while building, so that no test pays for it or races another to it.
   add_custom_command(
@@ -117,10 +118,12 @@ function(sportresults_windows_tests)
   # One wine server for the whole test run: a cold start of wine costs seconds, a start on a
   # running server a tenth of one.
   # The server leaves for the background, and so do the services that wine starts with the first
-  # program on it: their output must not hold a test's pipes open. A server already running (a
-  # run before this one) serves as well.
+  # program on it: their output must not hold a test's pipes open, so it goes to a file, which
+  # the test shows: a first start that fails says why in the test log. A server already running
+  # (a run before this one) serves as well.
+  set(start_log ${PROJECT_BINARY_DIR}/wine-server-start.log)
   add_test(NAME wine.server.start
-           COMMAND sh -c "exec </dev/null >/dev/null 2>&1; WINEPREFIX='${SPORTRESULTS_WINE_PREFIX}' '${SPORTRESULTS_WINESERVER}' -p; '${PROJECT_BINARY_DIR}/run_under_wine.sh' cmd /c exit; exit 0")
+           COMMAND sh -c "WINEPREFIX='${SPORTRESULTS_WINE_PREFIX}' '${SPORTRESULTS_WINESERVER}' -p </dev/null >'${start_log}' 2>&1; '${PROJECT_BINARY_DIR}/run_under_wine.sh' --wine-messages cmd /c exit </dev/null >>'${start_log}' 2>&1; status=$?; cat '${start_log}'; exit $status")
   add_test(NAME wine.server.stop
            COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SPORTRESULTS_WINE_PREFIX}
                    ${SPORTRESULTS_WINESERVER} -k)
@@ -172,6 +175,5 @@ function(sportresults_windows_tests)
   # The programs end to end on a pseudo-terminal under wine, beside the Linux programs.
   add_test(NAME windows.end_to_end
            COMMAND ${SPORTRESULTS_NATIVE_DIR}/testing/windows_e2e_tests)
-  set_tests_properties(windows.end_to_end PROPERTIES FIXTURES_REQUIRED wine
-                       ENVIRONMENT "WINEPREFIX=${SPORTRESULTS_WINE_PREFIX}")
+  set_tests_properties(windows.end_to_end PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()
