@@ -14,8 +14,8 @@ volatile int sink = 0;
 
 // Each call keeps a page of its own, so the recursion reaches the end of the stack at once.
 int deeper(int depth) {
-  volatile char page[4096];
-  page[0] = static_cast<char>(depth);
+  volatile unsigned char page[4096];
+  page[0] = static_cast<unsigned char>(depth);
   sink = page[0];
   return depth < 0 ? 0 : deeper(depth + 1) + page[0];
 }
