@@ -10,23 +10,17 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "text/number_syntax.h"
-#include "run/run.h"
-#include "text/textfile.h"
 #include "fuzz/check.h"
 #include "fuzz/reference_reader.h"
+#include "run/run.h"
 #include "testsupport/program_run.h"
+#include "text/number_syntax.h"
+#include "text/textfile.h"
 
 namespace {
 constexpr std::size_t MaxToken = 32;
 constexpr int Columns = 1024;
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  startRun(Columns, 2);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view token(reinterpret_cast<const char*>(data), std::min(size, MaxToken));
@@ -45,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size >= MaxToken + 2)
     width = static_cast<std::int16_t>((data[MaxToken] << 8 | data[MaxToken + 1]) % 1000 - 100);
 
-  pendingFailure = 0;
-  clearScreen();
+  // A fresh host and run for each input: the fake terminal keeps every byte shown to it.
+  startRun(Columns, 2);
   writeInteger(screen, number, width);
   stopOnFailure();
   const std::string shown = screenRow(0);
