@@ -203,6 +203,9 @@ void start(std::string_view overflowReport, int overflowStatus, EndOfRun endRun,
 
 void stopOnBreak() {
   host::clearBreak();
+  // The break may have cut short a write that waits (a full pipe, a suspended terminal): the
+  // echo and the rest of the screen go out only as far as they can at once.
+  host::stopWaitingForWrites();
   if (mode == ConsoleMode::Terminal) host::discardTypeAhead(terminalFd);
   static constexpr unsigned char breakEcho[] = {'^', 'C', '\r', '\n'};
   if (mode != ConsoleMode::Off) show(breakEcho, sizeof breakEcho);

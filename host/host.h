@@ -94,6 +94,10 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus);
 // For the last steps of a process that is about to exit: the break and the end of the run are
 // held off, so nothing cuts the end short.
 void holdEndingSignals();
+// For the last text of a run that the break ends (the "^C", the fresh line, the rest of a frame):
+// from now on a write gives out only what it can without waiting and drops the rest, which
+// counts as written, so that a full pipe or a suspended terminal cannot hold the end.
+void stopWaitingForWrites();
 
 // The break flag: set by the interrupt key. While the break is held, a break that waits to be let
 // in counts too: the interrupt key comes before the keys typed after it, so a test after a read

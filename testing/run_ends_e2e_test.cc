@@ -1,6 +1,7 @@
 // How a run ends when something outside it goes wrong, end to end: a standard output that takes
 // no report, a file-size limit, every signal that ends a process, the interrupt key in each wait
-// the run blocks in, the keys typed after the closing Enter, and system calls that fail once.
+// the run blocks in, the break and the ending signals in a write that waits, the keys typed after
+// the closing Enter, and system calls that fail once.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -202,6 +203,86 @@ TEST_P(InterruptKeyInAWait, EndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(RunEnds, InterruptKeyInAWait,
                          testing::ValuesIn(forBothPrograms(waitCases)), ProgramAndCaseName());
 INSTANTIATE_TEST_SUITE_P(Triathlon, InterruptKeyInAWait, testing::ValuesIn(triathlonWaitCases),
+                         ProgramAndCaseName());
+
+// The break and the ending signals in a write that waits: on a pipe that is full and that nobody
+// reads, without a terminal, and on a terminal whose output is suspended (XOFF), in the first
+// frame and at the closing line. What is still to be written cannot go out; the run ends at once
+// with 255, the terminal in its modes again.
+enum class BlockedWrite : std::uint8_t {
+  FullPipe,     // no terminal: standard output a full pipe
+  FirstFrame,   // the terminal suspended from the start: the clearing of the screen waits
+  ClosingLine,  // suspended at the closing line: the echo of the break, or the fresh line, waits
+};
+
+struct BlockedWriteCase {
+  const char* name;
+  BlockedWrite where;
+  int signal;  // 0: the interrupt key typed on the terminal
+};
+
+const BlockedWriteCase blockedWriteCases[] = {
+    {"FullPipeINT", BlockedWrite::FullPipe, SIGINT},
+    {"FullPipeTERM", BlockedWrite::FullPipe, SIGTERM},
+    {"FirstFrameKey", BlockedWrite::FirstFrame, 0},
+    {"FirstFrameTERM", BlockedWrite::FirstFrame, SIGTERM},
+    {"FirstFrameQUIT", BlockedWrite::FirstFrame, SIGQUIT},
+    {"FirstFrameHUP", BlockedWrite::FirstFrame, SIGHUP},
+    {"ClosingLineKey", BlockedWrite::ClosingLine, 0},
+    {"ClosingLineTERM", BlockedWrite::ClosingLine, SIGTERM},
+    {"ClosingLineQUIT", BlockedWrite::ClosingLine, SIGQUIT},
+    {"ClosingLineHUP", BlockedWrite::ClosingLine, SIGHUP},
+};
+
+class BreakInABlockedWrite : public testing::TestWithParam<AtProgram<BlockedWriteCase>> {};
+
+TEST_P(BreakInABlockedWrite, EndsTheRunAtOnce) {
+  const ProgramUnderTest& program = GetParam().program();
+  const BlockedWriteCase& c = GetParam().c;
+  ScratchDirectory directory;
+  copySampleInputs(program, directory);
+  SessionOptions options;
+  options.program = program.path;
+  options.workingDirectory = directory.path();
+  const bool onTerminal = c.where != BlockedWrite::FullPipe;
+  if (!onTerminal) {
+    options.withTerminal = false;
+    options.standardInput = "\n";
+    options.output = OutputTarget::FullPipe;
+  }
+  options.outputSuspended = c.where == BlockedWrite::FirstFrame;
+  TerminalSession session(options);
+  if (c.where == BlockedWrite::ClosingLine) {
+    ASSERT_TRUE(session.waitForText(program.lastText)) << session.screenText();
+    ASSERT_TRUE(session.waitForRawMode());
+    session.type("typed");
+    ASSERT_TRUE(session.waitForText("typed"));
+    session.suspendOutput();
+  }
+  if (onTerminal) {
+    ASSERT_TRUE(session.waitForRawMode());
+  }
+  ASSERT_TRUE(waitUntilBlocked(session.pid()));
+  session.settle(100);
+  ASSERT_FALSE(session.exited()) << "the write must wait";
+
+  if (c.signal == 0)
+    session.type("\x03");
+  else
+    session.sendSignal(c.signal);
+  const bool ended = session.waitForExit(3000);
+  session.resumeOutput();
+  ASSERT_TRUE(ended || session.waitForExit(0)) << "the run must end without waiting for the write";
+  EXPECT_EQ(session.exitCode(), 255);
+  EXPECT_EQ(session.termSignal(), 0);
+  EXPECT_TRUE(session.modesRestored());
+  if (onTerminal) {
+    EXPECT_EQ(session.standardOutput(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunEnds, BreakInABlockedWrite,
+                         testing::ValuesIn(forBothPrograms(blockedWriteCases)),
                          ProgramAndCaseName());
 
 // Keys typed after the closing Enter in one burst are the shell's: the run leaves them queued.

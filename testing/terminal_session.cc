@@ -155,7 +155,8 @@ struct TerminalSession::State {
   int slave = -1;   // held open so the terminal and its modes outlive the program
   int outputPipe = -1;
   int errorPipe = -1;
-  int inputPipe = -1;  // without a terminal: standard input, until all of it is sent
+  int inputPipe = -1;       // without a terminal: standard input, until all of it is sent
+  int fullPipeReader = -1;  // the unread end of a full standard output, kept to the end
   std::size_t inputSent = 0;
   bool masterDrainedAfterExit = false;
   bool masterHungUp = false;
@@ -239,6 +240,7 @@ void TerminalSession::State::start() {
     makeCooked(modes);
     modes.c_iflag |= options.extraInputModes;
     ::tcsetattr(slave, TCSANOW, &modes);
+    if (options.outputSuspended) ::tcflow(slave, TCOOFF);
     ::tcgetattr(master, &startModes);
     lastModes = startModes;
     setNonBlocking(master);
@@ -254,15 +256,28 @@ void TerminalSession::State::start() {
   std::vector<char*> argv = pointersTo(argumentStrings);
   std::vector<char*> envp = pointersTo(environmentStrings);
 
-  // A pipe with no reader from the start: the session's own pipe stays empty.
-  int goneReader[2] = {-1, -1};
+  // A standard output of its own, apart from the session's pipe (which then stays empty): one
+  // with no reader from the start, or one full from the start.
+  int apart[2] = {-1, -1};
   if (options.output == OutputTarget::ReaderGone) {
-    if (::pipe2(goneReader, O_CLOEXEC) != 0) return failToStart();
-    ::close(goneReader[0]);
+    if (::pipe2(apart, O_CLOEXEC) != 0) return failToStart();
+    ::close(apart[0]);
+  }
+  // A pipe filled to the last byte, whose writing end then blocks as the program gets it.
+  if (options.output == OutputTarget::FullPipe) {
+    if (::pipe2(apart, O_CLOEXEC) != 0) return failToStart();
+    fullPipeReader = apart[0];
+    setNonBlocking(apart[1]);
+    static const char filling[4096] = {};
+    while (::write(apart[1], filling, sizeof filling) > 0) {
+    }
+    while (::write(apart[1], filling, 1) > 0) {
+    }
+    ::fcntl(apart[1], F_SETFL, ::fcntl(apart[1], F_GETFL) & ~O_NONBLOCK);
   }
   pid = ::fork();
-  if (pid == 0) runChild(argv, envp, goneReader[1] >= 0 ? goneReader[1] : out[1], err[1], in[0]);
-  if (goneReader[1] >= 0) ::close(goneReader[1]);
+  if (pid == 0) runChild(argv, envp, apart[1] >= 0 ? apart[1] : out[1], err[1], in[0]);
+  if (apart[1] >= 0) ::close(apart[1]);
 
   ::close(out[1]);
   ::close(err[1]);
@@ -302,6 +317,7 @@ void TerminalSession::State::runChild(std::vector<char*>& argv, std::vector<char
   switch (options.output) {
     case OutputTarget::Pipe:
     case OutputTarget::ReaderGone:
+    case OutputTarget::FullPipe:
       ::dup2(outWrite, 1);
       break;
     case OutputTarget::FullDevice: {
@@ -462,6 +478,7 @@ TerminalSession::~TerminalSession() {
   closeFd(s.outputPipe);
   closeFd(s.errorPipe);
   closeFd(s.inputPipe);
+  closeFd(s.fullPipeReader);
   if (s.terminal) vterm_free(s.terminal);
 }
 
@@ -626,6 +643,14 @@ void TerminalSession::closeTerminal() {
   modesNow();
   closeFd(s.master);
   closeFd(s.slave);
+}
+
+void TerminalSession::suspendOutput() {
+  if (state_->slave >= 0) ::tcflow(state_->slave, TCOOFF);
+}
+
+void TerminalSession::resumeOutput() {
+  if (state_->slave >= 0) ::tcflow(state_->slave, TCOON);
 }
 
 pid_t TerminalSession::pid() const {

@@ -31,6 +31,7 @@ enum class OutputTarget : std::uint8_t {
   FullDevice,  // /dev/full: every write fails with ENOSPC
   Closed,      // no descriptor 1 at all
   ReaderGone,  // a pipe whose reading end is closed: every write fails with EPIPE
+  FullPipe,    // a pipe full from the start that nobody reads: every write waits
 };
 
 struct SessionOptions {
@@ -47,6 +48,7 @@ struct SessionOptions {
   std::string standardInput;  // without a terminal: the bytes on standard input, then its end
   bool standardInputStaysOpen = false;  // no end after those bytes while the program runs
   tcflag_t extraInputModes = 0;         // input modes set on the terminal besides a shell's
+  bool outputSuspended = false;         // the terminal's output suspended (XOFF) from the start
   std::vector<ResourceLimit> limits;    // set in the program before it starts
   // Runs the program as user and group 65534 (nobody), without supplementary groups, when the
   // tests run as root; a test run by any other user is unprivileged already.
@@ -110,6 +112,10 @@ class TerminalSession {
   void sendSignal(int signal);  // to the program's process only
   // Closes the terminal's master side: the program's terminal hangs up.
   void closeTerminal();
+  // Suspends the terminal's output, as XOFF does: a write to the terminal waits until it is
+  // resumed.
+  void suspendOutput();
+  void resumeOutput();
   pid_t pid() const;
 
  private:

@@ -191,6 +191,8 @@ void installSignalHandlers(std::string_view, int) {
 }
 
 void holdEndingSignals() {}
+// The fake terminal and standard output never make a write wait.
+void stopWaitingForWrites() {}
 
 bool breakPending() {
   return state().breakFlag;

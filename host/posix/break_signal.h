@@ -1,11 +1,16 @@
 #pragma once
 
-// Between the two halves of the real host: the terminal's signal handlers (terminal_modes.cc)
-// install the handler of the interrupt key, whose flag the wait for input (input_wait.cc) reads.
+// Between the parts of the real host: the terminal's signal handlers (terminal_modes.cc) install
+// the handler of the interrupt key, whose flag the wait for input (input_wait.cc) reads; the file
+// bytes (host.cc) stop waiting on the terminal that terminal_modes.cc holds.
 
 namespace host {
 
 // The SIGINT handler: sets the break flag.
 void onBreak(int signal);
+
+// The terminal's handle no longer blocks, so a write to it gives what the terminal takes at once.
+// Safe in a signal handler.
+void stopWaitingOnTerminal();
 
 }  // namespace host

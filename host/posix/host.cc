@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/posix/break_signal.h"
 #include "host/posix/system_io.h"
 
 namespace host {
@@ -22,6 +23,9 @@ namespace {
 // Standard output was closed when the run started: the null device holds its place, and its
 // writes fail as they would have.
 bool standardOutputClosed = false;
+
+// Cleared for the end of a run that the break ends (stopWaitingForWrites).
+bool writesWait = true;
 
 // The system calls give EINTR only when the break ended their wait (breakPending, below, is
 // their test); the contract gives that its own value.
@@ -46,8 +50,14 @@ long readSome(int handle, unsigned char* bytes, std::size_t capacity) {
 }
 int writeAll(int handle, const unsigned char* bytes, std::size_t count) {
   if (handle == StandardOutput && standardOutputClosed) return EBADF;
+  if (!writesWait) return system_io::writeWithoutWaiting(handle, bytes, count);
   return breakEndedOr(system_io::writeAll(handle, bytes, count, breakPending));
 }
+void stopWaitingForWrites() {
+  writesWait = false;
+  stopWaitingOnTerminal();
+}
+
 int close(int handle) {
   return system_io::close(handle);
 }

@@ -153,6 +153,35 @@ TEST(TerminalDeathTest, TheBreakEndsAWaitWithItsOwnResult) {
         << "wait " << static_cast<int>(waiting);
 }
 
+TEST(TerminalDeathTest, AfterTheBreakAWriteGivesWhatGoesAtOnce) {
+  // A pipe that nobody reads, full: once the run stops waiting for writes, a write there drops
+  // what does not fit instead of waiting; a pipe that has room still takes it.
+  auto writeToAFullPipe = [] {
+    host::installSignalHandlers("", 0);
+    alarm(10);  // a write that waits fails the test by the signal instead of hanging it
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) std::_Exit(2);
+    fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+    static unsigned char block[4096] = {};
+    while (write(pipeEnds[1], block, sizeof block) > 0) {
+    }
+    while (write(pipeEnds[1], block, 1) > 0) {
+    }
+    fcntl(pipeEnds[1], F_SETFL, 0);
+    host::stopWaitingForWrites();
+    const unsigned char echo[] = {'^', 'C', '\r', '\n'};
+    if (host::writeAll(pipeEnds[1], echo, sizeof echo) != 0) std::_Exit(3);
+    // Room again: the next write goes out whole.
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    while (read(pipeEnds[0], block, sizeof block) > 0) {
+    }
+    if (host::writeAll(pipeEnds[1], echo, sizeof echo) != 0) std::_Exit(4);
+    unsigned char got[8] = {};
+    std::_Exit(read(pipeEnds[0], got, sizeof got) == sizeof echo ? 0 : 5);
+  };
+  EXPECT_EXIT(writeToAFullPipe(), testing::ExitedWithCode(0), "");
+}
+
 TEST(Terminal, WritesEverythingThroughPartialWrites) {
   // A full non-blocking pipe takes a little at a time; nothing may be lost or repeated.
   int pipeEnds[2];

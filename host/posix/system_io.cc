@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace system_io {
 namespace {
@@ -118,11 +119,33 @@ int writeAll(int handle, const unsigned char* bytes, std::size_t count, WaitEnd 
     if (written > 0) {
       bytes += written;
       count -= static_cast<std::size_t>(written);
+      // A write that a signal cut short after part of the bytes gives no EINTR: the next one
+      // would wait again, the break unseen.
+      if (count > 0 && endsWait != nullptr && endsWait()) return EINTR;
     } else if (written == 0) {
       return ENOSPC;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       if (!awaitReady(handle, POLLOUT, endsWait)) return errno;
     } else if (errno != EINTR || (endsWait != nullptr && endsWait())) {
+      return errno;
+    }
+  }
+  return 0;
+}
+
+int writeWithoutWaiting(int handle, const unsigned char* bytes, std::size_t count) {
+  while (count > 0) {
+    pollfd watched{handle, POLLOUT, 0};
+    const int ready = ::poll(&watched, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (watched.revents & POLLOUT) == 0) return 0;
+    const ssize_t written = ::write(handle, bytes, count < PIPE_BUF ? count : PIPE_BUF);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    } else if (written == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+      return 0;
+    } else if (errno != EINTR) {
       return errno;
     }
   }

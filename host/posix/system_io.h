@@ -28,6 +28,11 @@ long readSome(int handle, unsigned char* bytes, std::size_t capacity, WaitEnd en
 // block: 0, or the errno of the failure; a write that stores nothing is ENOSPC. Only
 // async-signal-safe calls: fault handlers write their report with it too.
 int writeAll(int handle, const unsigned char* bytes, std::size_t count, WaitEnd endsWait = nullptr);
+// As much of the bytes as the handle takes without waiting; the rest is dropped. 0, or the errno
+// of a failure other than a wait. Only async-signal-safe calls. A handle that is not set not to
+// block takes at most one block of PIPE_BUF bytes for each time it is ready: as much as a pipe
+// that is ready takes at once.
+int writeWithoutWaiting(int handle, const unsigned char* bytes, std::size_t count);
 // Releases the handle: 0, or the errno of the failure. An interrupted close has released it.
 int close(int handle);
 

@@ -157,11 +157,13 @@ void onSuspend(int signal) {
 }
 
 // A run ended by a signal on a terminal that is still there leaves the cursor at the start of a
-// line, for the shell's prompt; then the terminal gets its modes back.
+// line, for the shell's prompt, if the terminal takes the line end at once (one whose output is
+// suspended must not hold the end); then the terminal gets its modes back.
 void giveTerminalBack() {
   if (modesChanged != 0 && lineOpen != 0 && !inBackground()) {
     static constexpr unsigned char lineEnd[] = {'\r', '\n'};
-    (void)system_io::writeAll(modesFd, lineEnd, sizeof lineEnd);
+    stopWaitingOnTerminal();
+    (void)system_io::writeWithoutWaiting(modesFd, lineEnd, sizeof lineEnd);
     lineOpen = 0;
   }
   (void)restoreModes();
@@ -374,6 +376,13 @@ void holdEndingSignals() {
 void discardTypeAhead(int fd) {
   // Keys typed while the run is in the background are the foreground's.
   if (!inBackground()) tcflush(fd, TCIFLUSH);
+}
+
+void stopWaitingOnTerminal() {
+  // The run opened the terminal itself: nobody else shares what this changes.
+  if (modesFd < 0) return;
+  const int flags = fcntl(modesFd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) (void)fcntl(modesFd, F_SETFL, flags | O_NONBLOCK);
 }
 
 void markLineOpen(bool open) {

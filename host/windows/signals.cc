@@ -94,6 +94,10 @@ void holdEndingSignals() {
   InterlockedExchange(&endsHeld, 1);
 }
 
+// The console's writes and the files' are not cut short here: what is still to be written after
+// the break goes out as on any other write.
+void stopWaitingForWrites() {}
+
 bool breakPending() {
   // On the console, Ctrl-C is a key in the input (its processing is off for the run): one
   // typed while the run reads its files or shows its report waits there.
