@@ -1,15 +1,20 @@
 // How a run ends when something outside it goes wrong, end to end: a standard output that takes
 // no report, a file-size limit, every signal that ends a process, the interrupt key in each wait
-// the run blocks in, the break and the ending signals in a write that waits, the keys typed after
-// the closing Enter, and system calls that fail once.
+// the run blocks in, the break and the ending signals in a write that waits, a result file that
+// is the input, a signal while a result file is written, the keys typed after the closing Enter,
+// and system calls that fail once.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/program_runs.h"
@@ -284,6 +289,146 @@ TEST_P(BreakInABlockedWrite, EndsTheRunAtOnce) {
 INSTANTIATE_TEST_SUITE_P(RunEnds, BreakInABlockedWrite,
                          testing::ValuesIn(forBothPrograms(blockedWriteCases)),
                          ProgramAndCaseName());
+
+// A result file that is the input itself, through a link: refused as an access denied (5)
+// before it is emptied, the input left byte for byte as it was. A link to any other file is
+// written through.
+struct LinkedResultCase {
+  const char* name;
+  const char* result;  // the result file made a link
+  const char* target;  // what it links to
+  bool symbolic;
+  int exitCode;
+
+  friend void PrintTo(const LinkedResultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const LinkedResultCase linkedResultCases[] = {
+    {"TotalTimesSymbolicLink", "triatlon.ki", "triatlon.be", true, 5},
+    {"DisciplinesSymbolicLink", "reszer.ki", "triatlon.be", true, 5},
+    {"TotalTimesHardLink", "triatlon.ki", "triatlon.be", false, 5},
+    {"DisciplinesHardLink", "reszer.ki", "triatlon.be", false, 5},
+    {"SymbolicLinkThroughTheFolder", "triatlon.ki", "input/triatlon.be", true, 5},
+    {"SymbolicLinkToAnotherFile", "triatlon.ki", "other.txt", true, 0},
+    {"HardLinkToAnotherFile", "triatlon.ki", "other.txt", false, 0},
+};
+
+class ResultFileThatIsTheInput : public testing::TestWithParam<LinkedResultCase> {};
+
+TEST_P(ResultFileThatIsTheInput, IsRefusedAndTheInputKept) {
+  const LinkedResultCase& c = GetParam();
+  const ProgramUnderTest& program = triathlonProgram();
+  ScratchDirectory directory;
+  copySampleInputs(program, directory);
+  directory.write("other.txt", "other\r\n");
+  // The folder itself under another name, for a link that leaves it and comes back.
+  ASSERT_EQ(::symlink(".", directory.file("input").c_str()), 0);
+  const std::string link = directory.file(c.result);
+  if (c.symbolic)
+    ASSERT_EQ(::symlink(c.target, link.c_str()), 0);
+  else
+    ASSERT_EQ(::link(directory.file(c.target).c_str(), link.c_str()), 0);
+  const std::string input = sampleInput(program, "triatlon.be");
+
+  const RunOutcome outcome = runToEnd(program, directory);
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.standardOutput;
+  EXPECT_EQ(directory.read("triatlon.be"), input);
+  if (c.exitCode == 0) {
+    EXPECT_EQ(outcome.standardOutput, "");
+    EXPECT_NE(directory.read("other.txt"), "other\r\n") << "written through the link";
+  } else {
+    EXPECT_TRUE(std::regex_match(outcome.standardOutput, std::regex(reportPattern(c.exitCode))))
+        << outcome.standardOutput;
+    EXPECT_FALSE(outcome.waitedForEnter);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunEnds, ResultFileThatIsTheInput, testing::ValuesIn(linkedResultCases),
+                         [](const testing::TestParamInfo<LinkedResultCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A signal that comes while "triatlon.ki" is written, held by strace to land just after the file
+// was emptied: the file is written whole all the same, and the signal ends the run once it is
+// closed, before "reszer.ki" is touched. Each result file is left whole or as it was.
+struct SignalWhileWritingCase {
+  const char* name;
+  int signal;
+  int exitCode;  // -1: the run dies by the signal itself
+
+  friend void PrintTo(const SignalWhileWritingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const SignalWhileWritingCase signalWhileWritingCases[] = {
+    {"TERM", SIGTERM, 255}, {"HUP", SIGHUP, 255},  {"QUIT", SIGQUIT, 255},
+    {"USR1", SIGUSR1, -1},  {"ALRM", SIGALRM, -1},
+};
+
+// The one child of `parent` (the program that strace runs); -1 until there is one.
+pid_t childOf(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                         "/children");
+  pid_t child = -1;
+  if (!(children >> child)) return -1;
+  return child;
+}
+
+// Waits until the file's size is 0; false after `timeoutMs`.
+bool waitUntilEmpty(const std::string& path, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  struct stat info {};
+  while (::stat(path.c_str(), &info) != 0 || info.st_size != 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class SignalWhileAResultFileIsWritten : public testing::TestWithParam<SignalWhileWritingCase> {};
+
+TEST_P(SignalWhileAResultFileIsWritten, LeavesEachFileWholeOrAsItWas) {
+  const SignalWhileWritingCase& c = GetParam();
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  const ProgramUnderTest& program = triathlonProgram();
+  ScratchDirectory whole;
+  copySampleInputs(program, whole);
+  const RunOutcome normal = runToEnd(program, whole);
+  ASSERT_EQ(normal.exitCode, 0);
+  const std::string totalTimes = whole.read("triatlon.ki");
+  ASSERT_FALSE(totalTimes.empty());
+
+  ScratchDirectory directory;
+  copySampleInputs(program, directory);
+  directory.write("triatlon.ki", "old results\r\n");
+  directory.write("reszer.ki", "old disciplines\r\n");
+  SessionOptions options;
+  options.program = "/usr/bin/strace";
+  options.arguments = {"-o",          "/dev/null", "-P",
+                       "triatlon.ki", "-e",        "inject=ftruncate:delay_exit=1500000",
+                       program.path};
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+  options.workingDirectory = directory.path();
+  options.limits = {{RLIMIT_CORE, 0}};
+  TerminalSession session(options);
+  ASSERT_TRUE(waitUntilEmpty(directory.file("triatlon.ki"), 5000)) << session.screenText();
+  const pid_t traced = childOf(session.pid());
+  ASSERT_GT(traced, 0);
+  ASSERT_EQ(::kill(traced, c.signal), 0);
+
+  ASSERT_TRUE(session.waitForExit(8000)) << session.screenText();
+  EXPECT_EQ(session.exitCode(), c.exitCode);
+  EXPECT_EQ(session.termSignal(), c.exitCode == -1 ? c.signal : 0);
+  EXPECT_TRUE(session.modesRestored());
+  EXPECT_EQ(directory.read("triatlon.ki"), totalTimes);
+  EXPECT_EQ(directory.read("reszer.ki"), "old disciplines\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunEnds, SignalWhileAResultFileIsWritten,
+                         testing::ValuesIn(signalWhileWritingCases),
+                         [](const testing::TestParamInfo<SignalWhileWritingCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Keys typed after the closing Enter in one burst are the shell's: the run leaves them queued.
 TEST(RunEnds, KeysAfterTheClosingEnterReachTheShell) {

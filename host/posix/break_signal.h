@@ -13,4 +13,9 @@ void onBreak(int signal);
 // Safe in a signal handler.
 void stopWaitingOnTerminal();
 
+// Holds off, or lets in again, every signal that ends the run but a crash of the program (the
+// ending signals, and those that end it by themselves: SIGUSR1, SIGALRM, the real-time signals
+// and the like): one that comes while held acts once let in.
+void holdEndsOfTheRun(bool hold);
+
 }  // namespace host

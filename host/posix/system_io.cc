@@ -51,15 +51,30 @@ int giveUp(int handle, int error) {
   return -error;
 }
 
+void tellUndone(const FileChange* change) {
+  if (change == nullptr) return;
+  const int savedErrno = errno;
+  change->undone();
+  errno = savedErrno;
+}
+
 // Opens an existing file for writing, or creates it; `created` tells which. Created files are
-// never refused for their permission bits, whatever the umask made of them.
-int openOrCreateForWriting(const char* name, bool& created, WaitEnd endsWait) {
+// never refused for their permission bits, whatever the umask made of them. A file is created
+// only once `change` has begun (it never refuses a new one).
+int openOrCreateForWriting(const char* name, bool& created, WaitEnd endsWait,
+                           const FileChange* change) {
   created = false;
   int handle = openRetrying(name, O_WRONLY | OpenFlags, endsWait);
   if (handle >= 0 || errno != ENOENT) return handle;
+  if (change != nullptr && !change->begins(nullptr)) {
+    errno = EACCES;
+    return -1;
+  }
   created = true;
   handle = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags, endsWait);
-  if (handle >= 0 || errno != EEXIST) return handle;
+  if (handle >= 0) return handle;
+  tellUndone(change);
+  if (errno != EEXIST) return handle;
   // A symbolic link to nothing yet, or a file that appeared meanwhile: open it as it is now, and
   // treat it as an existing file.
   created = false;
@@ -76,27 +91,39 @@ bool awaitReady(int handle, short events, WaitEnd endsWait) {
 
 }  // namespace
 
-int openForReading(const char* name, WaitEnd endsWait) {
+int openForReading(const char* name, WaitEnd endsWait, FileIdentity* regularFile) {
   const int handle = openRetrying(name, O_RDONLY | OpenFlags, endsWait);
   if (handle < 0) return -errno;
   struct stat info;
   if (!statusRetrying(handle, info, endsWait)) return giveUp(handle, errno);
   // The host opens a directory for reading; it is no text file.
   if (S_ISDIR(info.st_mode)) return giveUp(handle, EISDIR);
+  if (regularFile != nullptr)
+    *regularFile = S_ISREG(info.st_mode) ? FileIdentity{info.st_dev, info.st_ino} : FileIdentity{};
   return handle;
 }
 
-int openForWriting(const char* name, bool& isDevice, WaitEnd endsWait) {
+int openForWriting(const char* name, bool& isDevice, WaitEnd endsWait, const FileChange* change) {
   bool created = false;
-  const int handle = openOrCreateForWriting(name, created, endsWait);
+  const int handle = openOrCreateForWriting(name, created, endsWait, change);
   if (handle < 0) return -errno;
   struct stat info;
-  if (!statusRetrying(handle, info, endsWait)) return giveUp(handle, errno);
+  if (!statusRetrying(handle, info, endsWait)) {
+    if (created) tellUndone(change);
+    return giveUp(handle, errno);
+  }
   const bool regular = S_ISREG(info.st_mode);
   if (S_ISDIR(info.st_mode)) return giveUp(handle, EISDIR);
-  // A read-only file stays untouched even for a user whom the host lets write it anyway.
-  if (regular && !created && (info.st_mode & 0222) == 0) return giveUp(handle, EACCES);
-  if (regular && !created && !emptyRetrying(handle, endsWait)) return giveUp(handle, errno);
+  if (regular && !created) {
+    // A read-only file stays untouched even for a user whom the host lets write it anyway.
+    if ((info.st_mode & 0222) == 0) return giveUp(handle, EACCES);
+    const FileIdentity identity{info.st_dev, info.st_ino};
+    if (change != nullptr && !change->begins(&identity)) return giveUp(handle, EACCES);
+    if (!emptyRetrying(handle, endsWait)) {
+      tellUndone(change);
+      return giveUp(handle, errno);
+    }
+  }
   isDevice = !regular;
   return handle;
 }

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -206,6 +207,22 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
   (void)raise(signal);
 }
 
+// A fault of the program itself, or an abort: such a signal may end the run where it stands.
+constexpr bool isCrash(int signal) {
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+         signal == SIGABRT || signal == SIGTRAP || signal == SIGSYS;
+}
+
+// What holdEndsOfTheRun holds of the signals below the real-time ones, as the kernel's signal
+// mask (bit n - 1 for signal n): the ending signals and the others that end the run, no crash.
+constexpr std::uint64_t heldEnds = [] {
+  std::uint64_t mask = 0;
+  for (const SignalRole& taken : signalRoles)
+    if (taken.role == Role::Ending || (taken.role == Role::Fatal && !isCrash(taken.signal)))
+      mask |= std::uint64_t{1} << (taken.signal - 1);
+  return mask;
+}();
+
 // A crash that the program's own fault raises is never ignored: the kernel would raise it again
 // at once. SIGCONT continues a stopped process even when ignored, and the run must then take its
 // modes again. Any other signal ignored at start stays ignored.
@@ -376,6 +393,13 @@ void holdEndingSignals() {
 void discardTypeAhead(int fd) {
   // Keys typed while the run is in the background are the foreground's.
   if (!inBackground()) tcflush(fd, TCIFLUSH);
+}
+
+void holdEndsOfTheRun(bool hold) {
+  // The kernel's call, with the mask made at compile time: the C library's would cost a set
+  // built signal by signal on every call, several times what the file's writing costs.
+  const std::uint64_t ends = heldEnds | ~std::uint64_t{0} << (SIGRTMIN - 1);
+  (void)syscall(SYS_rt_sigprocmask, hold ? SIG_BLOCK : SIG_UNBLOCK, &ends, nullptr, sizeof ends);
 }
 
 void stopWaitingOnTerminal() {
