@@ -16,6 +16,10 @@
 // - the end of the run: the system asks the run to end (the terminal or console hung up or
 //   closed, a request to terminate or to quit). The run ends at once with 255, the terminal given
 //   back first;
+// - while a result file is written, from just before it is created or emptied to its close, the
+//   end of the run and every other event that would end the process but a crash wait, and act
+//   once the file is closed (or at once when the run writes anywhere else, as only a stop does),
+//   so each result file is left whole or as it was;
 // - suspend and resume: the user stops the run for a while (job control). The terminal gets its
 //   saved modes while the run is stopped, and the run's modes again when it resumes;
 // - a crash: a stack overflow ends with the report given to `installSignalHandlers`; any other
@@ -38,8 +42,9 @@ inline constexpr int BreakEnded = 0x10000;
 // File bytes: handles, counts, and errors as errno values (host_error.h turns them into failure
 // numbers). Names are plain names in the current folder, UTF-8 or code page 852 bytes as read. An
 // open for reading takes only an existing file and refuses a folder (EISDIR); an open for writing
-// creates or empties the file, refuses a folder (EISDIR) and an existing file the run may not
-// write (EACCES, the file untouched), and says whether the handle is a device rather than a file.
+// creates or empties the file, refuses a folder (EISDIR), an existing file the run may not write
+// and a file the run has opened for reading, by whatever name or link (EACCES, the file
+// untouched), and says whether the handle is a device rather than a file.
 // A read gives what there is, up to `capacity` bytes (0 at the end); a write stores all of its
 // bytes or fails. An open, read or write that waits (a FIFO, a device, a pipe) gives BreakEnded
 // once the break is pending; any other interruption of the system is taken up again.

@@ -53,6 +53,35 @@ DWORD attributesOf(HANDLE opened) {
   return GetFileInformationByHandle(opened, &information) ? information.dwFileAttributes : 0;
 }
 
+// Which file a disk file is, whatever name or link it was opened by.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+bool identify(HANDLE opened, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileType(opened) != FILE_TYPE_DISK || !GetFileInformationByHandle(opened, &information))
+    return false;
+  identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+              information.nFileIndexLow};
+  return true;
+}
+
+// The disk files the run has opened for reading: no result file may be one of them. The programs
+// read at most four; more are not told apart.
+constexpr int MaxInputs = 16;
+std::array<FileIdentity, MaxInputs> inputs{};
+int inputCount = 0;
+
+bool isInput(const FileIdentity& file) {
+  for (int each = 0; each < inputCount; ++each)
+    if (inputs[each] == file) return true;
+  return false;
+}
+
 bool isDirectory(HANDLE opened) {
   return (attributesOf(opened) & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -136,6 +165,9 @@ int openForReading(const char* name) {
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return -windows_host::errnoOf(GetLastError());
   if (isDirectory(opened)) return giveUp(opened, EISDIR);
+  FileIdentity file;
+  if (identify(opened, file) && inputCount < MaxInputs && !isInput(file))
+    inputs[inputCount++] = file;
   return keepOpened(opened);
 }
 
@@ -154,6 +186,9 @@ int openForWriting(const char* name, bool& isDevice) {
   // administrator's rights, wine run by root).
   if (existed && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return giveUp(opened, EACCES);
   const bool disk = GetFileType(opened) == FILE_TYPE_DISK;
+  // The input itself under another name (a hard or symbolic link): refused, the input untouched.
+  FileIdentity file;
+  if (disk && existed && identify(opened, file) && isInput(file)) return giveUp(opened, EACCES);
   if (disk && existed && !SetEndOfFile(opened))
     return giveUp(opened, windows_host::errnoOf(GetLastError()));
   isDevice = !disk;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
 #include "base/host_error.h"
+#include "host/host.h"
 
 namespace {
 
@@ -134,6 +134,25 @@ TEST(WindowsHost, WritingEmptiesAnExistingFile) {
   EXPECT_EQ(host::writeAll(out, reinterpret_cast<const unsigned char*>("new"), 3), 0);
   EXPECT_EQ(host::close(out), 0);
   EXPECT_EQ(readFile("triatlon.ki"), "new");
+}
+
+TEST(WindowsHost, AResultFileThatIsAnInputIsRefused) {
+  // A hard link to a file the run has read is that file: refused before it is emptied.
+  InFreshFolder folder;
+  writeFile("triatlon.be", "input\r\n");
+  writeFile("other.txt", "other\r\n");
+  ASSERT_TRUE(CreateHardLinkW(L"triatlon.ki", L"triatlon.be", nullptr));
+  ASSERT_TRUE(CreateHardLinkW(L"reszer.ki", L"other.txt", nullptr));
+  const int in = host::openForReading("triatlon.be");
+  ASSERT_GE(in, 0);
+  EXPECT_EQ(host::close(in), 0);
+  bool isDevice = true;
+  EXPECT_EQ(host::openForWriting("triatlon.ki", isDevice), -EACCES);
+  EXPECT_EQ(readFile("triatlon.be"), "input\r\n");
+  const int out = host::openForWriting("reszer.ki", isDevice);
+  ASSERT_GE(out, 0);
+  EXPECT_EQ(host::close(out), 0);
+  EXPECT_EQ(readFile("other.txt"), "");
 }
 
 TEST(WindowsHost, TheNullDeviceIsADevice) {
