@@ -37,7 +37,8 @@ BOOL WINAPI onControl(DWORD event) {
       if (endsHeld != 0) Sleep(INFINITE);
       windows_host::endOpenLine();
       host::restoreModes();
-      // What was written is the system's already; the run ends where it stands.
+      // What was written is the system's already; the run ends where it stands, a result file
+      // being written included: this host does not yet wait for its close.
       ExitProcess(255);
     default:
       return FALSE;
