@@ -165,7 +165,7 @@ function(sportresults_windows_tests)
 
   # A stack overflow still ends the run with the report of 202, and nothing else on standard
   # output (no crash dialog, no trace).
-  add_executable(windows_stack_overflow ${PROJECT_SOURCE_DIR}/testing/stack_overflow_windows.cc)
+  add_executable(windows_stack_overflow ${PROJECT_SOURCE_DIR}/testing/stack_overflow.cc)
   target_link_libraries(windows_stack_overflow PRIVATE real_host run)
   add_test(NAME windows.stack_overflow
            COMMAND sh -c "out=$(\"$0\" \"$1\" </dev/null); status=$?; printf '%s' \"$out\" | od -c; test $status = 202 && test \"$out\" = \"$(printf 'Runtime error 202 at FFFF:FFFF.\\r')\""

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // The shortest text of a value is the shortest decimal inside its rounding interval (the reals
 // that read back as it, the bounds included when its mantissa is even), the closest one when
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Wide = unsigned __int128;
+__extension__ using Wide = unsigned __int128;
 
 constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
   std::array<std::uint64_t, 20> powers{};
@@ -237,7 +237,8 @@ void leadingDigitsGeneral(Real value, std::uint64_t mantissa, int exponent, bool
 }  // namespace
 
 int shortestLeadingDigits(Real magnitude, LeadingDigits& digits) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
   const int biased = static_cast<int>(bits >> MantissaBits) & 0x7FF;
   const std::uint64_t fraction = bits & (HiddenBit - 1);
   int decimalExponent = 0;

@@ -1,0 +1,110 @@
+# The web build: the two programs compiled to WebAssembly with Debian's emscripten
+# (cmake/web-toolchain.cmake, the preset `web`) behind the browser host (host/web/), and the one
+# HTML file that carries both with the page's terminal widget (web/). Included by the top-level
+# CMakeLists.txt before the folders, and `sportresults_web_page` after them.
+#
+# The tables that tools of tools/ generate come from a native build of the same tools, which also
+# builds the Linux programs and the browser tests' comparison: they run the page in headless
+# Chromium and the Linux programs on a pseudo-terminal, and compare the two.
+
+set(SPORTRESULTS_WEB_TESTS ${SPORTRESULTS_TESTS})
+set(SPORTRESULTS_TESTS OFF)
+set(SPORTRESULTS_STATIC OFF)
+
+# Small code first: the page is downloaded whole. File names in the programs are relative to the
+# source tree.
+add_compile_options(-Os -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# Each program is a module that the page starts once per run (its data zero at each start), with
+# its WebAssembly inside the script. Asyncify lets the closing line's wait return to the page; the
+# stack check ends a stack overflow with its report. No file system of emscripten's: the host
+# brings the folder.
+add_link_options(-Os -sMODULARIZE=1 -sSINGLE_FILE=1 -sENVIRONMENT=web,node -sFILESYSTEM=0
+                 -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 -sSTACK_OVERFLOW_CHECK=2
+                 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sEXPORTED_FUNCTIONS=_main
+                 -sEXPORTED_RUNTIME_METHODS=ccall -sINCOMING_MODULE_JS_API=host,quit,print,printErr,instantiateWasm,wasmBinary,onAbort
+                 -sTEXTDECODER=2)
+
+include(ExternalProject)
+set(SPORTRESULTS_NATIVE_DIR ${PROJECT_BINARY_DIR}/native)
+set(native_targets eight_bit_tables_gen character_widths_gen)
+if(SPORTRESULTS_WEB_TESTS)
+  list(APPEND native_targets web_e2e_tests triathlon ninepins)
+endif()
+set(native_build_arguments)
+foreach(target IN LISTS native_targets)
+  list(APPEND native_build_arguments --target ${target})
+endforeach()
+ExternalProject_Add(native_build
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${SPORTRESULTS_NATIVE_DIR}
+  CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release
+             -DSPORTRESULTS_TESTS=${SPORTRESULTS_WEB_TESTS}
+             -DSPORTRESULTS_WEB_BUILD=${PROJECT_BINARY_DIR}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${SPORTRESULTS_NATIVE_DIR} ${native_build_arguments}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${SPORTRESULTS_NATIVE_DIR}/tools/eight_bit_tables_gen
+                   ${SPORTRESULTS_NATIVE_DIR}/tools/character_widths_gen
+  USES_TERMINAL_BUILD ON)
+
+# The page's terminal widget and the tests' browser driver, as the lock file pins them, installed
+# into the build tree.
+set(SPORTRESULTS_NODE_PACKAGES ${PROJECT_BINARY_DIR}/npm)
+add_custom_command(
+  OUTPUT ${SPORTRESULTS_NODE_PACKAGES}/node_modules/.package-lock.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SPORTRESULTS_NODE_PACKAGES}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/package.json
+          ${PROJECT_SOURCE_DIR}/package-lock.json ${SPORTRESULTS_NODE_PACKAGES}
+  COMMAND npm ci --no-audit --no-fund --prefix ${SPORTRESULTS_NODE_PACKAGES}
+  DEPENDS ${PROJECT_SOURCE_DIR}/package.json ${PROJECT_SOURCE_DIR}/package-lock.json
+  COMMENT "The page's node packages (npm ci)"
+  VERBATIM)
+
+# The one HTML file: both programs, the widget and the page.
+function(sportresults_web_page)
+  target_link_options(triathlon PRIVATE -sEXPORT_NAME=createTriathlon)
+  target_link_options(ninepins PRIVATE -sEXPORT_NAME=createNinepins)
+  set_property(TARGET triathlon ninepins APPEND PROPERTY LINK_DEPENDS
+               ${PROJECT_SOURCE_DIR}/host/web/stack_check.js)
+  set(web ${PROJECT_SOURCE_DIR}/web)
+  set(xterm ${SPORTRESULTS_NODE_PACKAGES}/node_modules/@xterm/xterm)
+  set(page ${PROJECT_BINARY_DIR}/sportresults.html)
+  add_custom_command(
+    OUTPUT ${page}
+    COMMAND node ${web}/assemble_page.js ${page} ${web}/page.html ${PROJECT_VERSION} ${xterm}
+            ${web}/page.css ${PROJECT_SOURCE_DIR}/host/web/web_host.js
+            $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins> ${web}/page.js
+    DEPENDS ${web}/assemble_page.js ${web}/page.html ${web}/page.css ${web}/page.js
+            ${PROJECT_SOURCE_DIR}/host/web/web_host.js triathlon ninepins
+            ${SPORTRESULTS_NODE_PACKAGES}/node_modules/.package-lock.json
+    COMMENT "The page: sportresults.html"
+    VERBATIM)
+  add_custom_target(web_page ALL DEPENDS ${page})
+  if(SPORTRESULTS_WEB_TESTS)
+    sportresults_web_tests()
+  endif()
+endfunction()
+
+# --- Tests ------------------------------------------------------------------------------------
+
+if(SPORTRESULTS_WEB_TESTS)
+  enable_testing()
+  # The host's script half under Node.js, with a run that overflows its stack.
+  function(sportresults_web_tests)
+    add_executable(web_stack_overflow ${PROJECT_SOURCE_DIR}/testing/stack_overflow.cc)
+    target_link_libraries(web_stack_overflow PRIVATE real_host run)
+    target_link_options(web_stack_overflow PRIVATE -sEXPORT_NAME=createStackOverflow)
+    add_test(NAME web.host
+             COMMAND node --no-experimental-fetch --test
+                     ${PROJECT_SOURCE_DIR}/host/web/web_host_test.js)
+    set_tests_properties(web.host PROPERTIES ENVIRONMENT
+      "SPORTRESULTS_STACK_OVERFLOW=$<TARGET_FILE:web_stack_overflow>")
+  endfunction()
+  # The page against the Linux programs: one browser for every case, so one test.
+  add_test(NAME web.end_to_end COMMAND ${SPORTRESULTS_NATIVE_DIR}/testing/web_e2e_tests)
+  set_tests_properties(web.end_to_end PROPERTIES TIMEOUT 600)
+  # The page as a person uses it: the file chooser, Run, Enter, the downloads and the screen.
+  add_test(NAME web.page COMMAND node --test ${PROJECT_SOURCE_DIR}/testing/web_page_ui_test.js)
+  set_tests_properties(web.page PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "SPORTRESULTS_PAGE=${PROJECT_BINARY_DIR}/sportresults.html;SPORTRESULTS_NODE_MODULES=${SPORTRESULTS_NODE_PACKAGES}/node_modules;TRIATHLON_PROGRAM=${SPORTRESULTS_NATIVE_DIR}/triathlon/triathlon;TRIATHLON_EXAMPLES=${PROJECT_SOURCE_DIR}/examples/triathlon")
+endif()
