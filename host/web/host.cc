@@ -156,6 +156,9 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
 
 void holdEndingSignals() {}
 
+// A write to the page's terminal never waits.
+void stopWaitingForWrites() {}
+
 // The page queues the break before the keys typed after it, so the flag alone says it all.
 bool breakPending() {
   return hostBreakPending() != 0;

@@ -111,6 +111,8 @@
           if (!entry) return Missing;
         } else {
           if (entry && entry.readOnly) return ReadOnly;
+          // A file the run has open for reading is no result file.
+          for (const open of handles.values()) if (open.entry === entry && !open.writing) return ReadOnly;
           entry = {bytes: new Uint8Array(0), readOnly: false, folder: false};
           folder.set(name, entry);
         }

@@ -33,6 +33,11 @@ test('opens refuse as the folder says', () => {
   for (const [name, forWriting, expected] of cases) {
     assert.strictEqual(host.open(bytes(name), forWriting), expected, name + ' ' + forWriting);
   }
+  const input = host.open(bytes('in.txt'), false);
+  assert.ok(input >= 4, 'an existing file is read');
+  assert.strictEqual(host.open(bytes('in.txt'), true), -3, 'a file open for reading is not written');
+  assert.strictEqual(text(host.files()['in.txt']), 'abc');
+  assert.ok(host.close(input));
   assert.ok(host.open(bytes('kept.ki'), false) >= 4, 'a read-only file is read');
   assert.deepStrictEqual(host.files()['kept.ki'], {bytes: bytes('kept'), readOnly: true});
 });
