@@ -170,18 +170,22 @@ else
   fail "cmake --install --prefix failed:"$'\n'"$(cat "$work/install.log")"
 fi
 
-# Size bar: each program, stripped, stays within 1.0 MB, 1,000,000 bytes (0.98 MB triathlon and
-# 0.85 MB ninepins now; most of it is the C library's start-up and locale code, and triathlon's
-# floating point formatting of the C++ library).
+# Size bar: each program as shipped, stripped, stays within 1.0 MB, 1,000,000 bytes (0.85 MB
+# triathlon and 0.83 MB ninepins now; most of it is the C library's start-up and locale code). A
+# checked build's programs carry the checkers' instrumentation and ship nowhere: no bar for them.
 size_bar=1000000
-for program in triathlon ninepins; do
-  if [ -x "$prefix/bin/$program" ] && strip -o "$work/$program.stripped" "$prefix/bin/$program"; then
-    size=$(stat -c %s "$work/$program.stripped")
-    [ "$size" -le "$size_bar" ] || fail "$program is $size bytes stripped, over the bar of $size_bar"
-  else
-    fail "$program could not be stripped to measure its size"
-  fi
-done
+if grep -q '^SPORTRESULTS_SANITIZE:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
+  echo "a checked build: the size bar is for the programs as shipped"
+else
+  for program in triathlon ninepins; do
+    if [ -x "$prefix/bin/$program" ] && strip -o "$work/$program.stripped" "$prefix/bin/$program"; then
+      size=$(stat -c %s "$work/$program.stripped")
+      [ "$size" -le "$size_bar" ] || fail "$program is $size bytes stripped, over the bar of $size_bar"
+    else
+      fail "$program could not be stripped to measure its size"
+    fi
+  done
+fi
 
 # One line per entry: mode, owner, path (a directory's path without its trailing slash).
 dpkg-deb -c "$deb" | awk '{ path = $6; sub(/\/$/, "", path); print $1, $2, path }' >"$work/list.txt"
