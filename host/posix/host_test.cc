@@ -182,6 +182,60 @@ TEST(TerminalDeathTest, AfterTheBreakAWriteGivesWhatGoesAtOnce) {
   EXPECT_EXIT(writeToAFullPipe(), testing::ExitedWithCode(0), "");
 }
 
+// A folder of its own for a test that writes a result file; the path stays for the test's end.
+std::string freshFolder() {
+  char path[] = "/tmp/host-test-XXXXXX";
+  return mkdtemp(path) != nullptr ? path : "";
+}
+
+TEST(TerminalDeathTest, AnEndingSignalWaitsForTheResultFilesClose) {
+  // SIGTERM raised while a result file is written: the run goes on to the file's close, and ends
+  // there with 255, the file whole.
+  const std::string folder = freshFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string path = folder + "/result.ki";
+  auto signalWhileWriting = [&path] {
+    host::installSignalHandlers("", 0);
+    bool isDevice = true;
+    const int file = host::openForWriting(path.c_str(), isDevice);
+    if (file < 0 || isDevice) std::_Exit(2);
+    if (std::raise(SIGTERM) != 0) std::_Exit(3);
+    const unsigned char line[] = {'w', 'h', 'o', 'l', 'e', '\r', '\n'};
+    if (host::writeAll(file, line, sizeof line) != 0) std::_Exit(4);
+    host::close(file);
+    std::_Exit(0);  // the signal was lost
+  };
+  EXPECT_EXIT(signalWhileWriting(), testing::ExitedWithCode(255), "");
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 7);
+  unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
+TEST(TerminalDeathTest, ASignalBlockedByTheStarterStaysBlockedAfterAResultFile) {
+  const std::string folder = freshFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string path = folder + "/result.ki";
+  auto writeAResultFile = [&path] {
+    sigset_t starter;
+    sigemptyset(&starter);
+    sigaddset(&starter, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &starter, nullptr);
+    host::installSignalHandlers("", 0);
+    bool isDevice = true;
+    const int file = host::openForWriting(path.c_str(), isDevice);
+    if (file < 0) std::_Exit(2);
+    host::close(file);
+    sigset_t now;
+    sigprocmask(SIG_BLOCK, nullptr, &now);
+    std::_Exit(sigismember(&now, SIGUSR1) == 1 && sigismember(&now, SIGTERM) == 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(writeAResultFile(), testing::ExitedWithCode(0), "");
+  unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
 TEST(Terminal, WritesEverythingThroughPartialWrites) {
   // A full non-blocking pipe takes a little at a time; nothing may be lost or repeated.
   int pipeEnds[2];

@@ -78,6 +78,9 @@ constexpr std::array<SignalRole, 26> signalRoles = {{
     {SIGTTOU, Role::Suspend}, {SIGCONT, Role::Continue},
 }};
 
+// The last steps of the process have begun (holdEndingSignals): what they hold stays held.
+bool processEnding = false;
+
 // What each signal's disposition was at start, by its number.
 std::array<struct sigaction, NSIG> previousActions{};
 
@@ -383,6 +386,7 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
 }
 
 void holdEndingSignals() {
+  processEnding = true;
   sigset_t set;
   sigemptyset(&set);
   for (const SignalRole& taken : signalRoles)
@@ -396,10 +400,17 @@ void discardTypeAhead(int fd) {
 }
 
 void holdEndsOfTheRun(bool hold) {
-  // The kernel's call, with the mask made at compile time: the C library's would cost a set
-  // built signal by signal on every call, several times what the file's writing costs.
-  const std::uint64_t ends = heldEnds | ~std::uint64_t{0} << (SIGRTMIN - 1);
-  (void)syscall(SYS_rt_sigprocmask, hold ? SIG_BLOCK : SIG_UNBLOCK, &ends, nullptr, sizeof ends);
+  // The kernel's calls, with the mask made at compile time: the C library's would cost a set
+  // built signal by signal on every call, several times what the file's writing costs. Let in
+  // again, the mask is the one from before the hold: a signal blocked by the run's starter stays
+  // blocked. Once the process is ending, nothing is let in.
+  static std::uint64_t before = 0;
+  if (hold) {
+    const std::uint64_t ends = heldEnds | ~std::uint64_t{0} << (SIGRTMIN - 1);
+    (void)syscall(SYS_rt_sigprocmask, SIG_BLOCK, &ends, &before, sizeof ends);
+  } else if (!processEnding) {
+    (void)syscall(SYS_rt_sigprocmask, SIG_SETMASK, &before, nullptr, sizeof before);
+  }
 }
 
 void stopWaitingOnTerminal() {
