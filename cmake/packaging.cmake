@@ -48,6 +48,16 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The page of a web build (both programs in one HTML file, cmake/web.cmake), where the build is
+# given one: packaging/build_package.sh builds it first when emscripten is there. web_page.txt
+# tells the package check which page the build carries, if any.
+set(SPORTRESULTS_WEB_PAGE "" CACHE FILEPATH
+    "The page of a web build (sportresults.html) that the install and the package carry")
+if(SPORTRESULTS_WEB_PAGE)
+  install(FILES ${SPORTRESULTS_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/sportresults)
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/web_page.txt CONTENT "${SPORTRESULTS_WEB_PAGE}\n")
+
 # The sample data that the manual pages' examples use.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples

@@ -6,7 +6,8 @@
 # Without --install (no root needed): cmake --install must put the files under a fresh prefix;
 # CPack builds the package into a temporary directory; its file list (dpkg-deb -c) must hold
 # exactly the programs, the four gzipped manual pages, the users' README.md, the changelog, the
-# copyright file, the sample data and (for static programs) the lintian overrides, which only the
+# copyright file, the sample data, the page when the build was given one (the same bytes, with
+# its terminal widget's licence notice) and (for static programs) the lintian overrides, which only the
 # package holds, with the right owners and modes; its control fields (dpkg-deb -f) must be filled in, the dependencies found by
 # dpkg-shlibdeps, and static programs must name the sources they carry in Built-Using; its
 # md5sums must match; the packaged pages and documents must be the sources; the programs must
@@ -136,6 +137,11 @@ required_files=(
   "$doc/examples/ninepins/eredm3.txt"
   "$doc/examples/ninepins/eredm4.txt"
 )
+# The page, when the build was given one.
+page=$(cat "$build_dir/web_page.txt" 2>/dev/null || true)
+if [ -n "$page" ]; then
+  required_files+=(./usr/share/sportresults/sportresults.html)
+fi
 # The same files but the lintian overrides under any prefix with cmake --install.
 cmake=${CMAKE:-cmake}
 prefix=$work/prefix
@@ -214,6 +220,8 @@ while read -r mode owner path; do
     . | ./usr | ./usr/bin | ./usr/bin/* | ./usr/share | ./usr/share/man | ./usr/share/man/*) ;;
     "$doc" | "$doc"/*) ;;
     ./usr/share/doc | ./usr/share/lintian | ./usr/share/lintian/overrides | "$overrides") ;;
+    ./usr/share/sportresults | ./usr/share/sportresults/sportresults.html) [ -n "$page" ] ||
+      fail "the package installs outside its places: $path" ;;
     *) fail "the package installs outside its places: $path" ;;
   esac
 done <"$work/list.txt"
@@ -273,6 +281,12 @@ for document in README.md:packaging/README.md copyright:packaging/copyright; do
   cmp -s "$root/${doc#./}/${document%%:*}" "$source_dir/${document#*:}" ||
     fail "$doc/${document%%:*} is not $source_dir/${document#*:}"
 done
+if [ -n "$page" ]; then
+  cmp -s "$root/usr/share/sportresults/sportresults.html" "$page" ||
+    fail "the packaged page is not $page"
+  grep -q 'The page carries xterm.js' "$root/usr/share/sportresults/sportresults.html" ||
+    fail "the packaged page does not carry the terminal widget's licence notice"
+fi
 if gzip -dc "$root/${doc#./}/changelog.gz" >"$work/changelog" 2>/dev/null; then
   cmp -s "$work/changelog" "$source_dir/packaging/changelog" ||
     fail "changelog.gz is not packaging/changelog"
