@@ -76,6 +76,27 @@ ExternalProject_Add(native_build
                    ${SPORTRESULTS_NATIVE_DIR}/tools/character_widths_gen
   USES_TERMINAL_BUILD ON)
 
+# --- The page ------------------------------------------------------------------------------
+
+# The page with both programs (cmake/web.cmake), from a web build beside this one where
+# emscripten is installed: the zip carries it.
+find_program(SPORTRESULTS_EMCC emcc)
+if(SPORTRESULTS_EMCC)
+  set(SPORTRESULTS_WINDOWS_WEB_PAGE ${PROJECT_BINARY_DIR}/web/sportresults.html)
+  ExternalProject_Add(web_page_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${PROJECT_BINARY_DIR}/web
+    CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPORTRESULTS_TESTS=OFF
+               -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/web-toolchain.cmake
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR}/web --target web_page
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${SPORTRESULTS_WINDOWS_WEB_PAGE}
+    USES_TERMINAL_BUILD ON)
+else()
+  message(STATUS "emscripten (emcc) is not installed: the Windows zip is made without the page")
+endif()
+
 # --- Tests under wine -----------------------------------------------------------------------
 
 if(SPORTRESULTS_WINDOWS_TESTS)

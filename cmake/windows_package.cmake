@@ -47,6 +47,14 @@ foreach(text IN ITEMS README.txt OLVASSEL.txt LICENSE.txt)
     VERBATIM)
 endforeach()
 
+# The page with both programs, where this build makes one (cmake/windows.cmake).
+set(copy_page)
+if(SPORTRESULTS_WINDOWS_WEB_PAGE)
+  list(APPEND entries sportresults.html)
+  set(copy_page COMMAND ${CMAKE_COMMAND} -E copy ${SPORTRESULTS_WINDOWS_WEB_PAGE} ${package_dir})
+  list(APPEND made_files ${SPORTRESULTS_WINDOWS_WEB_PAGE})
+endif()
+
 set(sample_files triathlon/triatlon.be ninepins/eredm1.txt ninepins/eredm2.txt
                  ninepins/eredm3.txt ninepins/eredm4.txt)
 set(copy_samples)
@@ -70,6 +78,7 @@ add_custom_command(
           ${package_dir}/examples/ninepins
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins> ${package_dir}
   ${copy_samples}
+  ${copy_page}
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -t ${package_time} ${zip_entries}
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${SPORTRESULTS_ZIP} -X -q ${package_zip} ${zip_entries}
   WORKING_DIRECTORY ${package_root}
@@ -82,5 +91,6 @@ add_custom_target(windows_package ALL DEPENDS ${package_zip})
 if(SPORTRESULTS_WINDOWS_TESTS)
   add_test(NAME windows.package
            COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/check_windows_zip.sh ${package_zip}
-                   ${package_name} $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins>)
+                   ${package_name} $<TARGET_FILE:triathlon> $<TARGET_FILE:ninepins>
+                   "${SPORTRESULTS_WINDOWS_WEB_PAGE}")
 endif()

@@ -3,9 +3,10 @@
 # the fixed time; the readmes and the licence file plain text with CR LF, saying what a user
 # needs and the notices owed; the HTML pages with their Windows examples; the programs in it the
 # ones built.
-# Usage: check_windows_zip.sh ZIP TOP_FOLDER TRIATHLON.exe NINEPINS.exe
+# Usage: check_windows_zip.sh ZIP TOP_FOLDER TRIATHLON.exe NINEPINS.exe [PAGE]
+# With PAGE (the page of a web build), the zip must carry it as sportresults.html.
 set -euo pipefail
-zip=$1 top=$2 triathlon=$3 ninepins=$4
+zip=$1 top=$2 triathlon=$3 ninepins=$4 page=${5:-}
 status=0
 fail() {
   echo "FAIL: $*"
@@ -26,6 +27,9 @@ $top/ninepins.hu.html
 $top/triathlon.exe
 $top/triathlon.html
 $top/triathlon.hu.html"
+if [ -n "$page" ]; then
+  expected=$(printf '%s\n%s\n' "$expected" "$top/sportresults.html" | sort)
+fi
 listing=$(unzip -Z1 "$zip" | sort)
 [ "$listing" = "$expected" ] || fail "the zip holds:
 $listing
@@ -41,6 +45,12 @@ dir="$work/$top"
 
 cmp -s "$dir/triathlon.exe" "$triathlon" || fail "triathlon.exe is not the program built"
 cmp -s "$dir/ninepins.exe" "$ninepins" || fail "ninepins.exe is not the program built"
+if [ -n "$page" ]; then
+  cmp -s "$dir/sportresults.html" "$page" || fail "sportresults.html is not the page built"
+  grep -q -F "sportresults.html" "$dir/README.txt" || fail "README.txt does not say how to open the page"
+  grep -q -F "sportresults.html" "$dir/OLVASSEL.txt" || fail "OLVASSEL.txt does not say how to open the page"
+  grep -q -F "xterm.js" "$dir/LICENSE.txt" || fail "LICENSE.txt gives no notice of xterm.js"
+fi
 
 for text in README.txt OLVASSEL.txt LICENSE.txt; do
   file="$dir/$text"
