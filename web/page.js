@@ -32,6 +32,16 @@
   });
   terminal.open(terminalElement);
 
+  // The terminal keeps its columns on a narrow screen (a tablet, a phone): its letters get
+  // smaller instead, down to a size still read.
+  function fitLetters() {
+    const width = Math.max(200, document.documentElement.clientWidth - 48);
+    const size = Math.max(7, Math.min(15, Math.floor(width / (terminal.cols * 0.62))));
+    if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
+  }
+  window.addEventListener('resize', fitLetters);
+  fitLetters();
+
   // What the widget has taken is parsed later: every write is counted, and the run's promises
   // resolve only once the widget has shown all that was written before.
   let writesPending = 0;
@@ -94,6 +104,7 @@
       columns = newColumns;
       rows = newRows;
       terminal.resize(columns, rows);
+      fitLetters();
     },
   };
   window.sportresults = sportresults;
