@@ -90,7 +90,37 @@ endfunction()
 if(SPORTRESULTS_WEB_TESTS)
   enable_testing()
   # The host's script half under Node.js, with a run that overflows its stack.
+  set(SPORTRESULTS_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH
+      "GoogleTest's sources, built with emscripten")
   function(sportresults_web_tests)
+    # The runtime's plain logic compiled for the page, run under Node.js.
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${SPORTRESULTS_GOOGLETEST_SOURCES} ${PROJECT_BINARY_DIR}/googletest
+                     EXCLUDE_FROM_ALL SYSTEM)
+    set(source ${PROJECT_SOURCE_DIR})
+    add_executable(web_unit_tests
+      ${source}/testsupport/test_source_units.cc
+      ${source}/text/fixed_format_test.cc
+      ${source}/text/number_syntax_test.cc
+      ${source}/base/host_error_test.cc
+      ${source}/console/key_decoder_test.cc
+      ${source}/console/line_editor_test.cc
+      ${source}/screen/screen_model_test.cc
+      ${source}/screen/screen_renderers_test.cc
+      ${source}/chars/utf8_test.cc)
+    target_link_libraries(web_unit_tests PRIVATE real_host run text console screen chars base
+                                                 gtest_main)
+    target_include_directories(web_unit_tests PRIVATE ${source})
+    target_compile_definitions(web_unit_tests PRIVATE
+      SPORTRESULTS_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
+    # A plain program that runs at once under Node.js, not a module of the page; the tests that
+    # read the sample data read it from the real folder.
+    target_link_options(web_unit_tests PRIVATE -sMODULARIZE=0 -sINVOKE_RUN=1 -sEXIT_RUNTIME=1
+                        -sENVIRONMENT=node -sFILESYSTEM=1 -sNODERAWFS=1)
+    add_test(NAME web.unit COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:web_unit_tests>)
+
     add_executable(web_stack_overflow ${PROJECT_SOURCE_DIR}/testing/stack_overflow.cc)
     target_link_libraries(web_stack_overflow PRIVATE real_host run)
     target_link_options(web_stack_overflow PRIVATE -sEXPORT_NAME=createStackOverflow)

@@ -113,6 +113,9 @@ TEST(FixedFormatTest, EverySpeedIsTheExactQuotientRounded) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The comparison with the standard library's shortest text needs its floating-point to_chars,
+// which not every C++ library has (the web build's has none).
+#ifdef __cpp_lib_to_chars
 // The same text made the plain way, as the formatter did before it took the mantissa's digits
 // by the exponent's place: the shortest scientific text read byte by byte, each byte tested for
 // the point and the 'e'; the digits rounded and shown as there.
@@ -203,5 +206,6 @@ TEST(FixedFormatTest, GivesTheTextOfThePlainReadingOfTheShortestText) {
   }
   EXPECT_EQ(wrong, 0);
 }
+#endif  // __cpp_lib_to_chars
 
 }  // namespace
