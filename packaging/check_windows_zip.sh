@@ -75,10 +75,10 @@ must_say() {
 }
 must_say README.txt "examples\\triathlon\\triatlon.be" "cmd:" "PowerShell:" "Windows Terminal" \
   "Double click" "waits for Enter" "report.txt" "code page 852" "UTF-8" "Notepad" \
-  "/?" "triathlon.html" "ninepins.hu.html" "echo %ERRORLEVEL%"
+  "/?" "--plain > report.txt" "UTF-16" "triathlon.html" "ninepins.hu.html" "echo %ERRORLEVEL%"
 must_say OLVASSEL.txt "examples\\triathlon\\triatlon.be" "cmd:" "PowerShell:" "Windows Terminal" \
   "Dupla kattintás" "az Enterre vár" "jelentes.txt" "852-es kódlap" "UTF-8" "Jegyzettömb" \
-  "/?" "triathlon.hu.html" "ninepins.html" "echo %ERRORLEVEL%"
+  "/?" "--plain > jelentes.txt" "UTF-16" "triathlon.hu.html" "ninepins.html" "echo %ERRORLEVEL%"
 for number in 2 3 4 5 101 106 150 160 161 162 200 201 202 255 64; do
   for readme in README.txt OLVASSEL.txt; do
     tr -d '\r' <"$dir/$readme" | grep -q -E "^  $number +[^ ]" || fail "$readme names no failure $number"
