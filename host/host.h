@@ -125,6 +125,14 @@ enum class Wait : std::uint8_t {
 // events of the run (a resume) do not end the wait.
 Wait waitForInput(int fd, int timeoutMs);
 
+// What the users of the system expect of a command line: whether "/?" asks for the usage text,
+// and whether the manual pages come as HTML files beside the program instead of for `man`.
+struct CommandLineHabits {
+  bool slashQuestionAsksForHelp = false;
+  bool manualPagesAsHtml = false;
+};
+CommandLineHabits commandLineHabits();
+
 // Ends the process with `status`; the handlers registered at exit still run.
 [[noreturn]] void endProcess(int status);
 

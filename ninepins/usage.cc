@@ -21,9 +21,7 @@ const ProgramUsage programUsage{
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "Each of them stands alone.\n"
-    "\n"
-    "The manual page: man ninepins (in Hungarian: man -L hu ninepins);\n"
-    "in the source folder, before installing: man -l man/ninepins.1\n",
+    "\n",
     "Használat: ninepins\n"
     "           ninepins --plain\n"
     "           ninepins --help | --version\n"
@@ -42,6 +40,4 @@ const ProgramUsage programUsage{
     "  --help     kiírja ezt a szöveget, és kilép\n"
     "  --version  kiírja a verziószámot, és kilép\n"
     "Mindegyik csak egyedül állhat.\n"
-    "\n"
-    "A kézikönyvoldal: man -L hu ninepins; a forráskönyvtárban telepítés előtt:\n"
-    "man -l man/hu/ninepins.1\n"};
+    "\n"};

@@ -102,16 +102,40 @@ bool messagesInHungarian() {
   return false;
 }
 
+// The closing lines of the usage text: where the manual pages are, as the system's users have
+// them: for man (and the page's path in the source folder), or as HTML files beside the program.
+template <typename Say>
+void sayWhereThePagesAre(const Say& say, std::string_view name, bool hungarian, bool asHtml) {
+  if (asHtml && hungarian) {
+    say("A kézikönyvoldalak a "), say(name), say(".exe mellett vannak: "), say(name);
+    say(".hu.html, angolul\n"), say(name), say(".html.\n");
+  } else if (asHtml) {
+    say("The manual pages are beside "), say(name), say(".exe: "), say(name);
+    say(".html, and in Hungarian\n"), say(name), say(".hu.html.\n");
+  } else if (hungarian) {
+    say("A kézikönyvoldal: man -L hu "), say(name);
+    say("; a forráskönyvtárban telepítés előtt:\nman -l man/hu/"), say(name), say(".1\n");
+  } else {
+    say("The manual page: man "), say(name), say(" (in Hungarian: man -L hu "), say(name);
+    say(");\nin the source folder, before installing: man -l man/"), say(name), say(".1\n");
+  }
+}
+
 [[noreturn]] void answerHelp(const ProgramUsage& usage) {
   LineWriter out(host::StandardOutput);
-  if (messagesInHungarian()) {
-    DisplayCharset charset;
+  const bool hungarian = messagesInHungarian();
+  DisplayCharset charset;
+  if (hungarian)
     charset.useEnvironment({host::localeVariable("LC_ALL"), host::localeVariable("LC_CTYPE"),
                             host::localeVariable("LANG"), host::environmentCodeset});
-    out.putInCharset(usage.hungarianHelp, charset);
-  } else {
-    out.put(usage.help);
-  }
+  const auto say = [&](std::string_view text) {
+    if (hungarian)
+      out.putInCharset(text, charset);
+    else
+      out.put(text);
+  };
+  say(hungarian ? usage.hungarianHelp : usage.help);
+  sayWhereThePagesAre(say, usage.name, hungarian, host::commandLineHabits().manualPagesAsHtml);
   endAnswer(out, usage.name);
 }
 
@@ -140,7 +164,9 @@ void answerCommandLine(int argc, const char* const* argv, const ProgramUsage& us
   if (argc <= 1 || argv[1] == nullptr) return;
   const std::string_view first = argv[1];
   const bool alone = argc == 2 || argv[2] == nullptr;
-  if (alone && first == "--help") answerHelp(usage);
+  const bool asksForHelp =
+      first == "--help" || (host::commandLineHabits().slashQuestionAsksForHelp && first == "/?");
+  if (alone && asksForHelp) answerHelp(usage);
   if (alone && first == "--version") answerVersion(usage);
   if (alone && first == "--plain") {
     runWithoutTerminal();

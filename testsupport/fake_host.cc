@@ -98,6 +98,10 @@ const char* localeVariable(const char* name) {
 }
 
 // The C library's codeset of the locale the setup names, without touching the tests' own locale.
+CommandLineHabits commandLineHabits() {
+  return {};
+}
+
 bool environmentCodeset(char* codeset, std::size_t capacity) {
   const char* name = "C";
   for (const char* variable : {"LANG", "LC_CTYPE", "LC_ALL"})

@@ -21,9 +21,7 @@ const ProgramUsage programUsage{
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "Each of them stands alone.\n"
-    "\n"
-    "The manual page: man triathlon (in Hungarian: man -L hu triathlon);\n"
-    "in the source folder, before installing: man -l man/triathlon.1\n",
+    "\n",
     "Használat: triathlon\n"
     "           triathlon --plain\n"
     "           triathlon --help | --version\n"
@@ -42,6 +40,4 @@ const ProgramUsage programUsage{
     "  --help     kiírja ezt a szöveget, és kilép\n"
     "  --version  kiírja a verziószámot, és kilép\n"
     "Mindegyik csak egyedül állhat.\n"
-    "\n"
-    "A kézikönyvoldal: man -L hu triathlon; a forráskönyvtárban telepítés előtt:\n"
-    "man -l man/hu/triathlon.1\n"};
+    "\n"};

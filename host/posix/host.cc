@@ -122,6 +122,11 @@ const char* localeVariable(const char* name) {
   return std::getenv(name);
 }
 
+// A POSIX system's users read the manual pages with man; "/?" is an argument like any other.
+CommandLineHabits commandLineHabits() {
+  return {};
+}
+
 bool environmentCodeset(char* codeset, std::size_t capacity) {
   if (capacity == 0 || std::setlocale(LC_CTYPE, "") == nullptr) return false;
   const char* named = nl_langinfo(CODESET);

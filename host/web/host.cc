@@ -111,6 +111,11 @@ const char* localeVariable(const char* name) {
   return std::strcmp(name, "LANG") == 0 ? "C.UTF-8" : nullptr;
 }
 
+// The page's users give no command line; what --help says of the pages is that of a terminal.
+CommandLineHabits commandLineHabits() {
+  return {};
+}
+
 bool environmentCodeset(char* codeset, std::size_t capacity) {
   static constexpr char utf8[] = "UTF-8";
   if (capacity < sizeof utf8) return false;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <iterator>
 
 #include "host/host.h"
 #include "host/windows/console_keys.h"
@@ -121,9 +122,85 @@ void awaitBreakBehindEnter() {
     SetEvent(signal);  // still set for the wait that follows
 }
 
+// A console window of this process alone: the one that Explorer opens for a double click. Where
+// others share the console, its list names them too (the shell, or Windows Terminal's host);
+// without a console the list is empty; a console without a window (made for a process started
+// with none) shows nothing to keep open.
+bool consoleWindowIsOwn() {
+  std::array<DWORD, 2> processes{};
+  return GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) == 1 &&
+         GetConsoleWindow() != nullptr;
+}
+
+// A key pressed, not a modifier alone (Shift, Ctrl, Alt, the Windows keys, the locks).
+bool isKeyPress(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return false;
+  switch (record.Event.KeyEvent.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return false;
+    default:
+      return true;
+  }
+}
+
+volatile LONG statusHeldOpen = -1;
+
+constexpr wchar_t KeepOpenLine[] =
+    L"A bezáráshoz nyomjon le egy billentyűt (press a key to close).";
+
+// Waits for a key press in `input`, or the break; gives up when the input cannot be read.
+void awaitKeyPress(HANDLE input) {
+  HANDLE watched[2] = {input, windows_host::breakEvent()};
+  const DWORD count = watched[1] == nullptr ? 1 : 2;
+  while (true) {
+    const DWORD result = WaitForMultipleObjects(count, watched, FALSE, INFINITE);
+    if (result != WAIT_OBJECT_0) return;  // the break, or a failed wait
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) return;
+    if (isKeyPress(record)) return;
+  }
+}
+
 }  // namespace
 
 namespace windows_host {
+
+void keepOwnWindowOpen(int status) {
+  if (!consoleWindowIsOwn()) return;
+  HANDLE input = openConsole(L"CONIN$");
+  HANDLE output = openConsole(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO information;
+  // On a line of its own, after the report.
+  const bool lineStarted =
+      GetConsoleScreenBufferInfo(output, &information) != 0 && information.dwCursorPosition.X != 0;
+  static constexpr wchar_t lineEnd[] = {L'\r', L'\n'};
+  const bool shown = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
+                     (!lineStarted || writeWide(output, lineEnd, 2) == 0) &&
+                     writeWide(output, KeepOpenLine, std::size(KeepOpenLine) - 1) == 0;
+  if (shown) {
+    // Only a key pressed from now on: not one typed while the run went.
+    FlushConsoleInputBuffer(input);
+    host::clearBreak();
+    InterlockedExchange(&statusHeldOpen, status);
+    awaitKeyPress(input);
+    InterlockedExchange(&statusHeldOpen, -1);
+    writeWide(output, lineEnd, 2);
+  }
+  closeConsole(input);
+  closeConsole(output);
+}
+
+int statusKeptOpen() {
+  return static_cast<int>(statusHeldOpen);
+}
 
 long readConsoleKeys(unsigned char* bytes, std::size_t capacity) {
   std::size_t produced = 0;

@@ -142,9 +142,16 @@ int errnoOf(DWORD error) {
     case ERROR_GEN_FAILURE:
       // A device fault: a read fault or a write fault by the direction of the transfer.
       return EIO;
+    // The reader of a pipe has gone (wine reports a pipe no longer connected): the broken pipe
+    // of every host.
     case ERROR_BROKEN_PIPE:
+    case ERROR_BAD_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
       return EPIPE;
+    // Symbolic links that lead back to themselves: a path that cannot be resolved.
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return ELOOP;
     case ERROR_INVALID_HANDLE:
       return EBADF;
     default:
@@ -266,7 +273,16 @@ bool environmentCodeset(char* codeset, std::size_t capacity) {
   return true;
 }
 
+// Windows programs answer "/?" with their usage, and the zip carries the manual pages as HTML
+// beside the programs.
+CommandLineHabits commandLineHabits() {
+  return {.slashQuestionAsksForHelp = true, .manualPagesAsHtml = true};
+}
+
 void endProcess(int status) {
+  // A run that ends without its closing line in a console window of its own would close the
+  // window with its report.
+  if (status != 0) windows_host::keepOwnWindowOpen(status);
   std::exit(status);
 }
 

@@ -14,6 +14,7 @@
 
 #include "base/host_error.h"
 #include "host/host.h"
+#include "host/windows/windows_host.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ struct OpenCase {
 };
 
 // The failure numbers of a failing open, as on every host: 2 and 3 for what is not there, 5 for
-// a directory and a read-only file.
+// a directory, a read-only file and a file held by another program.
 const OpenCase openCases[] = {
     {"MissingFile", Opening::ForReading, "triatlon.be", 2},
     {"MissingFolder", Opening::ForReading, "nowhere\\triatlon.be", 3},
@@ -73,6 +74,9 @@ const OpenCase openCases[] = {
     {"FolderForReading", Opening::ForReading, "folder", 5},
     {"FolderForWriting", Opening::ForWriting, "folder", 5},
     {"ReadOnlyForWriting", Opening::ForWriting, "readonly.ki", 5},
+    // A file that another program holds open without sharing (a spreadsheet): access denied.
+    {"HeldByAnotherProgramForReading", Opening::ForReading, "held.ki", 5},
+    {"HeldByAnotherProgramForWriting", Opening::ForWriting, "held.ki", 5},
 };
 
 void PrintTo(const OpenCase& c, std::ostream* out) {
@@ -87,14 +91,20 @@ TEST_P(FailingOpen, RecordsTheFailureNumberOfEveryHost) {
   fs::create_directory("folder");
   writeFile("readonly.ki", "kept\r\n");
   SetFileAttributesA("readonly.ki", FILE_ATTRIBUTE_READONLY);
+  writeFile("held.ki", "kept\r\n");
+  HANDLE held = CreateFileW(L"held.ki", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
   bool isDevice = false;
   const int handle = c.opening == Opening::ForReading ? host::openForReading(c.fileName)
                                                       : host::openForWriting(c.fileName, isDevice);
+  CloseHandle(held);
   ASSERT_LT(handle, 0);
   const Transfer direction =
       c.opening == Opening::ForReading ? Transfer::Reading : Transfer::Writing;
   EXPECT_EQ(failureForHostError(-handle, direction), c.failure);
   EXPECT_EQ(readFile("readonly.ki"), "kept\r\n") << "a refused file stays untouched";
+  EXPECT_EQ(readFile("held.ki"), "kept\r\n") << "a refused file stays untouched";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowsHost, FailingOpen, testing::ValuesIn(openCases),
@@ -203,6 +213,21 @@ TEST(WindowsHost, APipeEndsWhenItsWriterCloses) {
   CloseHandle(readEnd);
 }
 
+TEST(WindowsHost, APipeWhoseReaderHasGoneIsABrokenPipe) {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  CloseHandle(readEnd);
+  HANDLE savedOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, writeEnd);
+  const int error =
+      host::writeAll(host::StandardOutput, reinterpret_cast<const unsigned char*>("x\n"), 2);
+  SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
+  CloseHandle(writeEnd);
+  EXPECT_EQ(error, EPIPE);
+  EXPECT_EQ(failureForHostError(error, Transfer::Writing), 32) << "the broken pipe of every host";
+}
+
 TEST(WindowsHost, AFileHasNoConsoleModesAndTheDefaultSize) {
   InFreshFolder folder;
   bool isDevice = false;
@@ -216,6 +241,48 @@ TEST(WindowsHost, AFileHasNoConsoleModesAndTheDefaultSize) {
   EXPECT_EQ(columns, 80);
   EXPECT_EQ(rows, 25);
   host::close(out);
+}
+
+// What the console's events do, called as the system calls the handler: the closing of the
+// window, a logoff and a shutdown cannot be sent under wine, and Ctrl-Break not through a
+// terminal.
+struct EventCase {
+  const char* name;
+  DWORD event;
+  bool endsTheRun;  // with 255; otherwise the break is set
+};
+
+const EventCase eventCases[] = {
+    {"CtrlC", CTRL_C_EVENT, false},           {"CtrlBreak", CTRL_BREAK_EVENT, false},
+    {"WindowClosed", CTRL_CLOSE_EVENT, true}, {"Logoff", CTRL_LOGOFF_EVENT, true},
+    {"Shutdown", CTRL_SHUTDOWN_EVENT, true},
+};
+
+void PrintTo(const EventCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ConsoleEvent : public testing::TestWithParam<EventCase> {};
+
+TEST_P(ConsoleEvent, SetsTheBreakOrEndsTheRunWith255) {
+  const EventCase& c = GetParam();
+  host::installSignalHandlers("overflow\r\n", 202);
+  host::clearBreak();
+  if (c.endsTheRun) {
+    EXPECT_EXIT(windows_host::onConsoleEvent(c.event), testing::ExitedWithCode(255), "");
+    EXPECT_FALSE(host::breakPending()) << "no break in the process that stays";
+  } else {
+    EXPECT_TRUE(windows_host::onConsoleEvent(c.event));
+    EXPECT_TRUE(host::breakPending());
+    host::clearBreak();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsHost, ConsoleEvent, testing::ValuesIn(eventCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsHost, AnEventOfNoConsoleIsLeftToTheSystem) {
+  EXPECT_FALSE(windows_host::onConsoleEvent(0x7F));
 }
 
 }  // namespace

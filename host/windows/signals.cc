@@ -16,6 +16,8 @@ volatile LONG breakFlag = 0;
 HANDLE breakSignal = nullptr;
 // Set for the last steps of the process: nothing may cut them short.
 volatile LONG endsHeld = 0;
+// The clock's count when the console's input was last looked at for the interrupt key.
+ULONGLONG lastLookAtInput = 0;
 
 std::string_view overflowReportText;
 int overflowExitStatus = 0;
@@ -23,16 +25,22 @@ int overflowExitStatus = 0;
 // Room for the handler of a stack overflow on the stack that overflowed.
 constexpr ULONG OverflowHandlerStack = 64 * 1024;
 
-// Runs on a thread of its own that the system starts for the event.
-BOOL WINAPI onControl(DWORD event) {
+}  // namespace
+
+namespace windows_host {
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      if (endsHeld == 0) windows_host::noteBreak();
+      // The break also ends the wait for a key in a window kept open after the run.
+      if (endsHeld == 0 || windows_host::statusKeptOpen() >= 0) windows_host::noteBreak();
       return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+      // A window kept open after the run closes with the run's status: the run is over.
+      if (windows_host::statusKeptOpen() >= 0) ExitProcess(windows_host::statusKeptOpen());
       // The process is ending already: it ends by its own exit, which this thread must not race.
       if (endsHeld != 0) Sleep(INFINITE);
       windows_host::endOpenLine();
@@ -44,6 +52,10 @@ BOOL WINAPI onControl(DWORD event) {
       return FALSE;
   }
 }
+
+}  // namespace windows_host
+
+namespace {
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS* exception) {
   host::restoreModes();
@@ -85,7 +97,7 @@ void installSignalHandlers(std::string_view overflowReport, int overflowStatus) 
   if (breakSignal == nullptr) breakSignal = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   // A process started with Ctrl-C ignored (a job of its own group) still ignores it: the system
   // calls no handler for it then.
-  SetConsoleCtrlHandler(onControl, TRUE);
+  SetConsoleCtrlHandler(windows_host::onConsoleEvent, TRUE);
   ULONG guarantee = OverflowHandlerStack;
   SetThreadStackGuarantee(&guarantee);
   SetUnhandledExceptionFilter(onCrash);
@@ -101,8 +113,16 @@ void stopWaitingForWrites() {}
 
 bool breakPending() {
   // On the console, Ctrl-C is a key in the input (its processing is off for the run): one
-  // typed while the run reads its files or shows its report waits there.
-  if (breakFlag == 0 && windows_host::consoleHoldsBreakKey()) windows_host::noteBreak();
+  // typed while the run reads its files or shows its report waits there. Looking is a call to
+  // the console, and the run asks after every block it reads, so the input is looked at once a
+  // tick of the system's clock at most; the wait for a key watches the input itself.
+  if (breakFlag == 0) {
+    const ULONGLONG now = GetTickCount64();
+    if (now != lastLookAtInput) {
+      lastLookAtInput = now;
+      if (windows_host::consoleHoldsBreakKey()) windows_host::noteBreak();
+    }
+  }
   return breakFlag != 0;
 }
 
