@@ -1,7 +1,9 @@
 // The page as a person uses it, in headless Chromium from file://: files given through the file
 // chooser, Run pressed, Enter typed into the terminal; the result files offered for download
 // must be those the Linux program writes from the same inputs, and the saved screen the
-// terminal's rows. Also: the English switch, and that no request leaves the page.
+// terminal's rows. Also: the English switch, that no request leaves the page, and a folder
+// chosen with the browser's folder picker (a stand-in for it: the picker needs a person), whose
+// result files the page writes back beside the inputs.
 // Environment: SPORTRESULTS_PAGE, SPORTRESULTS_NODE_MODULES, TRIATHLON_PROGRAM (the Linux
 // program) and TRIATHLON_EXAMPLES (its sample folder); Chromium as web_chromium.js finds it.
 'use strict';
@@ -72,6 +74,72 @@ test('the page runs the chosen files and offers the result files and the screen'
     await page.click('#language');
     assert.match(await page.textContent('h1'), /Sports results/);
     assert.strictEqual(await page.textContent('#run'), 'Run');
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The browser's folder picker, stood in for by a folder in the page's memory with the same calls
+// (entries, getFile, getFileHandle, createWritable), put in before the page's script runs.
+function standInFolderPicker(files) {
+  const folder = new Map(Object.entries(files).map(([name, bytes]) => [name, new Uint8Array(bytes)]));
+  window.chosenFolder = folder;
+  const fileHandle = (name) => ({
+    kind: 'file',
+    name,
+    async getFile() { return new Blob([folder.get(name)]); },
+    async createWritable() {
+      const parts = [];
+      return {
+        async write(data) { parts.push(new Uint8Array(data)); },
+        async close() { folder.set(name, new Uint8Array(await new Blob(parts).arrayBuffer())); },
+      };
+    },
+  });
+  window.showDirectoryPicker = async () => ({
+    kind: 'directory',
+    name: 'verseny',
+    async *entries() { for (const name of folder.keys()) yield [name, fileHandle(name)]; },
+    async getFileHandle(name, options) {
+      if (!folder.has(name)) {
+        if (!options || !options.create) throw new Error('no such file');
+        folder.set(name, new Uint8Array(0));
+      }
+      return fileHandle(name);
+    },
+  });
+}
+
+test('a folder chosen in the page gets the result files beside its inputs', async () => {
+  const browser = await launchChromium(chromium);
+  try {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push('page error: ' + error.message));
+    const input = Array.from(fs.readFileSync(path.join(examples, 'triatlon.be')));
+    await page.addInitScript(standInFolderPicker, {'triatlon.be': input, 'other.txt': [1, 2]});
+    await page.goto('file://' + path.resolve(process.env.SPORTRESULTS_PAGE));
+    await page.click('#choose-folder');
+    await page.waitForFunction(() => document.getElementById('chosen').textContent.includes('verseny'));
+    await page.click('#run');
+    await page.waitForFunction(() =>
+        document.querySelector('.xterm-rows').textContent.includes('reszer.ki fileba'));
+    await page.click('#terminal');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('outcome').textContent.includes('mappába'));
+    const folder = await page.evaluate(() => {
+      const files = {};
+      for (const [name, bytes] of window.chosenFolder) files[name] = Array.from(bytes);
+      return files;
+    });
+    const expected = linuxResults();
+    assert.deepStrictEqual(Object.keys(folder).sort(),
+                           ['other.txt', 'reszer.ki', 'triatlon.be', 'triatlon.ki']);
+    for (const name of Object.keys(expected)) {
+      assert.deepStrictEqual(Buffer.from(folder[name]), expected[name], name);
+    }
+    assert.deepStrictEqual(folder['triatlon.be'], input, 'the input is left as it was');
     assert.deepStrictEqual(problems, []);
   } finally {
     await browser.close();
