@@ -202,7 +202,11 @@
 
   async function addFiles(fileList) {
     for (const file of fileList) {
-      chosen.set(file.name, new Uint8Array(await file.arrayBuffer()));
+      try {
+        chosen.set(file.name, new Uint8Array(await file.arrayBuffer()));
+      } catch (error) {
+        // A folder dropped on the page, or a file that cannot be read: not given.
+      }
     }
     showChosen();
   }
