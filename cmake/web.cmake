@@ -136,5 +136,5 @@ if(SPORTRESULTS_WEB_TESTS)
   # The page as a person uses it: the file chooser, Run, Enter, the downloads and the screen.
   add_test(NAME web.page COMMAND node --test ${PROJECT_SOURCE_DIR}/testing/web_page_ui_test.js)
   set_tests_properties(web.page PROPERTIES TIMEOUT 300 ENVIRONMENT
-    "SPORTRESULTS_PAGE=${PROJECT_BINARY_DIR}/sportresults.html;SPORTRESULTS_NODE_MODULES=${SPORTRESULTS_NODE_PACKAGES}/node_modules;TRIATHLON_PROGRAM=${SPORTRESULTS_NATIVE_DIR}/triathlon/triathlon;TRIATHLON_EXAMPLES=${PROJECT_SOURCE_DIR}/examples/triathlon")
+    "SPORTRESULTS_PAGE=${PROJECT_BINARY_DIR}/sportresults.html;SPORTRESULTS_NODE_MODULES=${SPORTRESULTS_NODE_PACKAGES}/node_modules;TRIATHLON_PROGRAM=${SPORTRESULTS_NATIVE_DIR}/triathlon/triathlon;TRIATHLON_EXAMPLES=${PROJECT_SOURCE_DIR}/examples/triathlon;SPORTRESULTS_STACK_OVERFLOW=$<TARGET_FILE:web_stack_overflow>")
 endif()

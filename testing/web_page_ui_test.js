@@ -145,3 +145,29 @@ test('a folder chosen in the page gets the result files beside its inputs', asyn
     await browser.close();
   }
 });
+
+// The program that overflows its stack (testing/stack_overflow.cc, built by the web build as the
+// module SPORTRESULTS_STACK_OVERFLOW), run in the page on the page's host: the browser's own stack
+// limits must leave the stack check the first to see it.
+test('a stack overflow in the browser ends with the report of 202 and no page error', async (t) => {
+  const modulePath = process.env.SPORTRESULTS_STACK_OVERFLOW;
+  if (!modulePath) return t.skip('SPORTRESULTS_STACK_OVERFLOW names no module');
+  const browser = await launchChromium(chromium);
+  try {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push('page error: ' + error.message));
+    await page.goto('file://' + path.resolve(process.env.SPORTRESULTS_PAGE));
+    await page.addScriptTag({content: fs.readFileSync(modulePath, 'utf8')});
+    const outcome = await page.evaluate(async () => {
+      const host = createWebHost({files: {}, columns: 80, rows: 25, write() {}});
+      const status = await runProgram(createStackOverflow, host);
+      return {status, output: new TextDecoder().decode(host.output())};
+    });
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.deepStrictEqual(outcome, {status: 202, output: 'Runtime error 202 at FFFF:FFFF.\r\r\n'});
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
