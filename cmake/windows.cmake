@@ -174,6 +174,16 @@ function(sportresults_windows_tests)
   gtest_discover_tests(windows_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES FIXTURES_REQUIRED wine)
 
+  # The host on a console without terminal sequences, the mode call that asks for them failing:
+  # on a console of the test's own, wine's console on a pseudo-terminal of script(1).
+  add_executable(windows_legacy_console_test
+    ${source}/host/windows/legacy_console_test.cc)
+  target_link_libraries(windows_legacy_console_test PRIVATE real_host GTest::gtest_main)
+  target_include_directories(windows_legacy_console_test PRIVATE ${source})
+  add_test(NAME windows.legacy_console
+           COMMAND script -q -e -c "TERM=xterm '${PROJECT_BINARY_DIR}/run_under_wine.sh' --wine-messages '$<TARGET_FILE:windows_legacy_console_test>'" /dev/null)
+  set_tests_properties(windows.legacy_console PROPERTIES FIXTURES_REQUIRED wine)
+
   # The programs as shipped: nothing of the tests in them (read from the symbols kept beside
   # them), each under 1.2 MB, stripped, with its version resource and manifest.
   add_test(NAME windows.no_test_code
