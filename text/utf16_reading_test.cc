@@ -73,9 +73,9 @@ TEST(Utf16Reading, GivesWhatTheSameTextInUtf8Gives) {
       {"more text than a block holds", repeated("\xC3\xA1", 200) + "\n" + repeated(cjk, 90), {}},
       // Each start moves the pairs against the block boundaries by one unit.
       {"pairs across blocks, even", repeated(grin, 70) + "\n", {}},
-      {"pairs across blocks, odd", "x" + repeated(grin, 70) + "\n", {}},
-      {"pairs across blocks, two before", "xy" + repeated(grin, 70) + "\n", {}},
-      {"three-byte characters across blocks", "x" + repeated(cjk, 100) + "\n", {}},
+      {"pairs across blocks, odd", std::string("x") + repeated(grin, 70) + "\n", {}},
+      {"pairs across blocks, two before", std::string("xy") + repeated(grin, 70) + "\n", {}},
+      {"three-byte characters across blocks", std::string("x") + repeated(cjk, 100) + "\n", {}},
       {"nothing after the mark", "", {}},
   };
   for (const SameTextCase& c : cases) {
