@@ -31,5 +31,7 @@ std::string utf16Units(const std::string& utf8, Utf16Order order) {
 }
 
 std::string utf16File(const std::string& utf8, Utf16Order order) {
-  return unitBytes(0xFEFF, order) + utf16Units(utf8, order);
+  std::string file = unitBytes(0xFEFF, order);
+  file += utf16Units(utf8, order);
+  return file;
 }
