@@ -24,28 +24,8 @@ add_link_options(-Os -sMODULARIZE=1 -sSINGLE_FILE=1 -sENVIRONMENT=web,node -sFIL
                  -sEXPORTED_RUNTIME_METHODS=ccall -sINCOMING_MODULE_JS_API=host,quit,print,printErr,instantiateWasm,wasmBinary,onAbort
                  -sTEXTDECODER=2)
 
-include(ExternalProject)
-set(SPORTRESULTS_NATIVE_DIR ${PROJECT_BINARY_DIR}/native)
-set(native_targets eight_bit_tables_gen character_widths_gen)
-if(SPORTRESULTS_WEB_TESTS)
-  list(APPEND native_targets web_e2e_tests triathlon ninepins)
-endif()
-set(native_build_arguments)
-foreach(target IN LISTS native_targets)
-  list(APPEND native_build_arguments --target ${target})
-endforeach()
-ExternalProject_Add(native_build
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${SPORTRESULTS_NATIVE_DIR}
-  CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release
-             -DSPORTRESULTS_TESTS=${SPORTRESULTS_WEB_TESTS}
-             -DSPORTRESULTS_WEB_BUILD=${PROJECT_BINARY_DIR}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${SPORTRESULTS_NATIVE_DIR} ${native_build_arguments}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${SPORTRESULTS_NATIVE_DIR}/tools/eight_bit_tables_gen
-                   ${SPORTRESULTS_NATIVE_DIR}/tools/character_widths_gen
-  USES_TERMINAL_BUILD ON)
+include(${PROJECT_SOURCE_DIR}/cmake/native_build.cmake)
+sportresults_native_build("${SPORTRESULTS_WEB_TESTS}" web_e2e_tests SPORTRESULTS_WEB_BUILD)
 
 # The page's terminal widget and the tests' browser driver, as the lock file pins them, installed
 # into the build tree.

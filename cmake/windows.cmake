@@ -53,28 +53,9 @@ endfunction()
 
 # --- The native build on the build machine --------------------------------------------------
 
-include(ExternalProject)
-set(SPORTRESULTS_NATIVE_DIR ${PROJECT_BINARY_DIR}/native)
-set(native_targets eight_bit_tables_gen character_widths_gen)
-if(SPORTRESULTS_WINDOWS_TESTS)
-  list(APPEND native_targets windows_e2e_tests triathlon ninepins)
-endif()
-set(native_build_arguments)
-foreach(target IN LISTS native_targets)
-  list(APPEND native_build_arguments --target ${target})
-endforeach()
-ExternalProject_Add(native_build
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${SPORTRESULTS_NATIVE_DIR}
-  CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release
-             -DSPORTRESULTS_TESTS=${SPORTRESULTS_WINDOWS_TESTS}
-             -DSPORTRESULTS_WINDOWS_PROGRAMS=${PROJECT_BINARY_DIR}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${SPORTRESULTS_NATIVE_DIR} ${native_build_arguments}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${SPORTRESULTS_NATIVE_DIR}/tools/eight_bit_tables_gen
-                   ${SPORTRESULTS_NATIVE_DIR}/tools/character_widths_gen
-  USES_TERMINAL_BUILD ON)
+include(${PROJECT_SOURCE_DIR}/cmake/native_build.cmake)
+sportresults_native_build("${SPORTRESULTS_WINDOWS_TESTS}" windows_e2e_tests
+                          SPORTRESULTS_WINDOWS_PROGRAMS)
 
 # --- The page ------------------------------------------------------------------------------
 

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/case_inputs.h"
 #include "testing/program_runs.h"
 
 namespace {
@@ -53,57 +54,15 @@ Step afterTheEscWait() {
   return {Step::Pause, "", 400};
 }
 
-using Inputs = void (*)(const ProgramUnderTest& program, const ScratchDirectory& directory);
-
-void sampleData(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-}
-
-void firstInputMissing(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-  ::unlink(directory.file(program.inputs.front()).c_str());
-}
-
-void firstInputAFolder(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-  const std::string path = directory.file(program.inputs.front());
-  ::unlink(path.c_str());
-  ::mkdir(path.c_str(), 0755);
-}
-
 void thirdRoundMissing(const ProgramUnderTest& program, const ScratchDirectory& directory) {
   copySampleInputs(program, directory);
   ::unlink(directory.file("eredm3.txt").c_str());
 }
 
-void resultsReadOnly(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-  for (const std::string& name : program.results) {
-    directory.write(name, "kept\r\n");
-    ::chmod(directory.file(name).c_str(), 0444);
-  }
-}
-
-// The first input with its first record's name line replaced by `name`.
-void firstNameIs(const ProgramUnderTest& program, const ScratchDirectory& directory,
-                 const std::string& name) {
-  copySampleInputs(program, directory);
-  for (const std::string& input : program.inputs) {
-    const std::string sample = sampleInput(program, input);
-    directory.write(input, name + sample.substr(sample.find("\r\n")));
-  }
-}
-
-void utf8WithByteOrderMark(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  firstNameIs(program, directory, "\xEF\xBB\xBFGy\xC5\x91z\xC5\x91 \xC3\x89va");
-}
 void utf8Names(const ProgramUnderTest& program, const ScratchDirectory& directory) {
   firstNameIs(
       program, directory,
       "\xC3\x81rv\xC3\xADzt\xC5\xB1r\xC5\x91 T\xC3\xBCk\xC3\xB6rf\xC3\xBAr\xC3\xB3g\xC3\xA9p");
-}
-void codePage852Names(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  firstNameIs(program, directory, "\x8E\x99\x9A \xA0\x8B\xFB");
 }
 
 // The first input's second line (a time, or the first player's result) replaced by `line`.

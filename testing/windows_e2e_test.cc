@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/case_inputs.h"
 #include "testing/program_runs.h"
 
 namespace {
@@ -49,52 +50,6 @@ SessionOptions onLinux(const ProgramUnderTest& program, const SessionOptions& op
 // The same run of the Windows program: wine starts it, the program's .exe its argument.
 SessionOptions underWine(const ProgramUnderTest& program, const SessionOptions& options) {
   return withOutputOnTheTerminal(options, WineRunner, {windowsProgram(program)});
-}
-
-// The program's inputs in a folder: the sample data, changed by the case.
-using Inputs = void (*)(const ProgramUnderTest& program, const ScratchDirectory& directory);
-
-void sampleData(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-}
-
-void firstInputMissing(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-  ::unlink(directory.file(program.inputs.front()).c_str());
-}
-
-void firstInputAFolder(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-  const std::string path = directory.file(program.inputs.front());
-  ::unlink(path.c_str());
-  ::mkdir(path.c_str(), 0755);
-}
-
-void resultsReadOnly(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  copySampleInputs(program, directory);
-  for (const std::string& name : program.results) {
-    directory.write(name, "kept\r\n");
-    ::chmod(directory.file(name).c_str(), 0444);
-  }
-}
-
-// Each input as Notepad saves it: UTF-8 with a byte order mark, its first name in Hungarian.
-void utf8WithByteOrderMark(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  for (const std::string& name : program.inputs) {
-    const std::string sample = sampleInput(program, name);
-    directory.write(name,
-                    "\xEF\xBB\xBF"
-                    "Gy\xC5\x91z\xC5\x91 \xC3\x89va" +
-                        sample.substr(sample.find("\r\n")));
-  }
-}
-
-// Each input's first name in code page 852 letters that UTF-8 does not take.
-void codePage852Names(const ProgramUnderTest& program, const ScratchDirectory& directory) {
-  for (const std::string& name : program.inputs) {
-    const std::string sample = sampleInput(program, name);
-    directory.write(name, "\x8E\x99\x9A \xA0\x8B\xFB" + sample.substr(sample.find("\r\n")));
-  }
 }
 
 // The first input a symbolic link to itself: a loop that no open can resolve.
