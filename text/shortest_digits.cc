@@ -14,7 +14,9 @@
 // zeros dropped; when none does, the shortest text has more than 12 digits and its first 12 are
 // those of the value itself (a 12-digit step between the two would lie inside the interval).
 // For values from 1e-8 to 2^52 both tests fit 128-bit integers; any other value (the programs
-// give none) takes the general digit generation over big integers.
+// give none) takes the general digit generation over big integers. The 128-bit way is the faster
+// form: with the general one alone triathlon's run costs 30 % more instructions and
+// misses its bar (bench/RESULTS.md); the test holds both ways against the library's digits.
 
 namespace {
 
